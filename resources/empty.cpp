@@ -1,0 +1,1 @@
+// Stands in for a resource group that holds no files.

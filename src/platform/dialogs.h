@@ -1,0 +1,45 @@
+#pragma once
+
+// The system's message boxes and the application title.
+
+#include <QString>
+#include <QStringList>
+
+namespace dialogs {
+
+// Answers of the warning question, the numbers of the original platform's dialog results.
+enum Answer { Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
+
+// The warning question: caption "Warnung", exclamation icon, the given buttons side by side
+// ("&Ja" answers Yes, "&Ignorieren" Ignore, ...), the first the default with the focus.
+// Escape does nothing; the close box answers Cancel.
+int warningQuestion(const QString& text, const QStringList& buttons);
+
+// The plain message: caption = application title, no icon, one "OK" that Enter and Escape press.
+void plainMessage(const QString& text);
+
+// The error box for an error that escaped a handler: the message + ".", stop icon, caption =
+// application title.
+void errorBox(const QString& message);
+
+// The application title from the executable's path: the file name without folder, cut at its
+// first ".", every character after the first in lower case.
+QString applicationTitleFor(const QString& executablePath);
+void setApplicationTitle(const QString& title);
+QString applicationTitle();
+
+// Test seam: the next box shown is not shown but answered at once with answer, and its text
+// recorded. Used by form tests; the dialogs' own tests drive the real boxes.
+struct Recorded
+{
+    QString kind;     // "question", "message" or "error"
+    QString caption;
+    QString text;
+};
+void answerNext(int answer);
+void answerAll(int answer);   // every box until stopAnswering()
+void stopAnswering();
+const QList<Recorded>& recorded();
+void clearRecorded();
+
+}  // namespace dialogs

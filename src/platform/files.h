@@ -1,0 +1,87 @@
+#pragma once
+
+// The file system as the program needs it: folder enumeration that keeps every name's exact
+// bytes, the attribute view, the current folder, moving without replacing, deleting, and the
+// roots (the stand-ins for drive letters). Names are byte strings from listing to system call;
+// only displayName() decodes them, for the screen.
+
+#include <QString>
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+namespace files {
+
+// What an entry is, with symbolic links resolved to what they point at.
+enum class Kind { Regular, Directory, Other };
+
+struct Attributes
+{
+    bool directory = false;  // a directory or a link to one
+    bool hidden = false;     // the name begins with "."
+    bool system = false;     // neither a file nor a folder: device, socket, FIFO, dangling link
+    bool readOnly = false;   // the owner may not write it
+    bool archive = false;    // a regular file (the archive bit of the original platform)
+};
+
+// Calls visit(name, kind) for every entry of folder except "." and "..", in directory order.
+// The kind comes from the directory entry; stat is called only for links and unknown types.
+// Returns the error of opening or reading the folder (an empty error code on success).
+std::error_code forEachEntry(const std::string& folder,
+                             const std::function<void(std::string_view name, Kind kind)>& visit);
+
+// The attribute view of one listed entry (readOnly needs a look at the entry's mode bits and
+// is filled only when withMode is set, since it costs a stat).
+Attributes attributesOf(const std::string& folder, std::string_view name, Kind kind, bool withMode = false);
+
+// The names of the files of folder that are neither hidden nor system files (folders are left
+// out; links to regular files are files), in directory order.
+std::vector<std::string> plainFileNames(const std::string& folder, std::error_code& error);
+
+// The process's current folder.
+std::error_code enterFolder(const std::string& folder);
+std::string currentFolder();
+
+// Moves from to to, both relative to the current folder, never replacing an existing entry:
+// renameat2(RENAME_NOREPLACE), or link + unlink where the file system refuses that flag.
+std::error_code moveWithoutReplacing(const std::string& from, const std::string& to);
+
+// Deletes a file (not a folder), relative to the current folder.
+std::error_code deleteFile(const std::string& name);
+
+// The stand-ins for drive letters and their drive types (the numbers are the original
+// platform's drive types).
+enum class RootKind { Unknown = 0, NoRoot = 1, Removable = 2, Fixed = 3, Remote = 4, Optical = 5, Ram = 6 };
+
+struct Root
+{
+    std::string path;  // absolute, ending in "/"
+    RootKind kind = RootKind::Unknown;
+};
+
+// The home folder first, then "/", then every mounted volume under /media, /run/media and /mnt.
+std::vector<Root> roots();
+
+// A name or path as the screen shows it: decoded as UTF-8, invalid bytes replaced.
+QString displayName(std::string_view bytes);
+
+// The system's reason for an error, in German where we know the words.
+QString germanReason(const std::error_code& error);
+
+// The input/output error of the file list and the folder operations.
+class IoError : public std::runtime_error
+{
+public:
+    IoError(const QString& message, std::error_code code)
+        : std::runtime_error(message.toStdString()), code_(code) {}
+    std::error_code code() const { return code_; }
+
+private:
+    std::error_code code_;
+};
+
+}  // namespace files

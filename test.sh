@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs every test: first the normal build,
+# then the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")"
+source tools/setup.sh
+zimro_setup
+export QT_QPA_PLATFORM=offscreen
+jobs=$(nproc)
+
+zimro_build build RelWithDebInfo
+ctest --test-dir build --output-on-failure -j "$jobs"
+
+zimro_build build-asan Debug -DZIMRO_SANITIZE=ON -DZIMRO_BENCH=OFF
+ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir build-asan --output-on-failure -j "$jobs"
