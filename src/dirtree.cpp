@@ -1,0 +1,464 @@
+#include "dirtree.h"
+
+#include "platform/shell.h"
+
+#include <QCollator>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMouseEvent>
+
+#include <algorithm>
+#include <numeric>
+
+#include <sys/stat.h>
+
+namespace {
+
+const QString unreadPlaceholder = QStringLiteral("u**");
+const QString probedPlaceholder = QStringLiteral(" ");
+
+// The hourglass for the length of a long operation.
+class WaitCursor
+{
+public:
+    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+// One tree update: nothing is drawn until it ends.
+class TreeUpdate
+{
+public:
+    explicit TreeUpdate(QWidget* widget) : widget_(widget), was_(widget->updatesEnabled())
+    {
+        widget_->setUpdatesEnabled(false);
+    }
+    ~TreeUpdate() { widget_->setUpdatesEnabled(was_); }
+    TreeUpdate(const TreeUpdate&) = delete;
+    TreeUpdate& operator=(const TreeUpdate&) = delete;
+
+private:
+    QWidget* widget_;
+    bool was_;
+};
+
+bool isFolder(const std::string& path)
+{
+    struct stat st {};
+    return path.find('\0') == std::string::npos && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The names of the path below root, one per level ("/a/b/" below "/" gives a, b).
+std::vector<std::string> componentsBelow(const std::string& root, const std::string& path)
+{
+    std::vector<std::string> names;
+    std::size_t start = root.size();
+    while (start < path.size()) {
+        const std::size_t slash = path.find('/', start);
+        if (slash > start)
+            names.push_back(path.substr(start, slash - start));
+        start = slash + 1;
+    }
+    return names;
+}
+
+// Sorts without regard to case by the locale's collation; equal keys keep the bytes' order.
+void sortByCollation(std::vector<std::string>& names, std::vector<QString>& shown)
+{
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(names.size());
+    for (const QString& text : shown)
+        keys.push_back(collator.sortKey(text));
+    std::vector<std::size_t> order(names.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        if (const int c = keys[a].compare(keys[b]); c != 0)
+            return c < 0;
+        return names[a] < names[b];
+    });
+    std::vector<std::string> sortedNames;
+    std::vector<QString> sortedShown;
+    sortedNames.reserve(names.size());
+    sortedShown.reserve(names.size());
+    for (const std::size_t i : order) {
+        sortedNames.push_back(std::move(names[i]));
+        sortedShown.push_back(std::move(shown[i]));
+    }
+    names = std::move(sortedNames);
+    shown = std::move(sortedShown);
+}
+
+}  // namespace
+
+// A tree entry with its payload; it owns the payload and frees it with itself.
+class Tdirtree::Entry : public QTreeWidgetItem
+{
+public:
+    static constexpr int type = QTreeWidgetItem::UserType + 1;
+
+    Entry(std::string path, const QString& text, const QIcon& icon) : QTreeWidgetItem(type)
+    {
+        payload.Path = std::move(path);
+        setText(0, text);
+        setIcon(0, icon);
+        setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
+    }
+
+    void addPlaceholder(const QString& text)
+    {
+        auto* placeholder = new QTreeWidgetItem(this, QStringList{text});
+        placeholder->setFlags(Qt::ItemIsEnabled);
+    }
+
+    tdirname payload;
+    bool probed = false;  // looked for one subfolder to decide on the expand button
+};
+
+bool refusedBelowRecycleBin(std::string_view path)
+{
+    std::string lower(path);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; });
+    constexpr std::string_view bin = "/recycled/";
+    const std::size_t at = lower.find(bin);
+    return at != std::string::npos && at + bin.size() < lower.size();
+}
+
+bool admittedByAttributes(tDirType type, const files::Attributes& a)
+{
+    if (type & dtAll)
+        return true;
+    if ((a.hidden && !(type & dtHidden)) || (a.system && !(type & dtSystem)) || (a.archive && !(type & dtArchive)))
+        return false;
+    return (type & dtNormal) || a.hidden || a.system || a.archive;
+}
+
+std::string longestRootPrefix(const std::vector<std::string>& roots, std::string_view path)
+{
+    std::string best;
+    for (const std::string& root : roots) {
+        if (root.size() > best.size() && path.substr(0, root.size()) == root)
+            best = root;
+    }
+    return best;
+}
+
+Tdirtree::Tdirtree(QWidget* parent) : QTreeWidget(parent), folderIcon_(shell::folderIcon())
+{
+    setHeaderHidden(true);
+    setColumnCount(1);
+    setUniformRowHeights(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setDragDropMode(QAbstractItemView::NoDragDrop);
+    setAccessibleName(QStringLiteral("Ordner"));
+    setReadonly(false);
+    connect(this, &QTreeWidget::itemExpanded, this, &Tdirtree::opened);
+    connect(this, &QTreeWidget::itemSelectionChanged, this, &Tdirtree::selectionChanged);
+
+    const std::string current = files::currentFolder();
+    std::vector<std::string> rootPaths;
+    for (const files::Root& root : files::roots())
+        rootPaths.push_back(root.path);
+    if (const std::string root = longestRootPrefix(rootPaths, current); !root.empty())
+        lastFolder_[root] = current;
+}
+
+tdirname* Tdirtree::payload(QTreeWidgetItem* item)
+{
+    return item && item->type() == Entry::type ? &static_cast<Entry*>(item)->payload : nullptr;
+}
+
+std::string Tdirtree::Directory() const
+{
+    const Entry* entry = selectedEntry();
+    return entry ? entry->payload.Path : std::string("?");
+}
+
+void Tdirtree::setDirectory(const std::string& value)
+{
+    if (value == "?" || value.empty())
+        return;
+    std::string path = value;
+    if (path.back() != '/')
+        path.push_back('/');
+    WaitCursor wait;
+    TreeUpdate update(this);
+    ensureRead();
+    selectPath(path);
+}
+
+void Tdirtree::RereadFolders()
+{
+    const std::string remembered = Directory();
+    read_ = true;
+    scanRoots();
+    setDirectory(remembered);
+    reselectAfterScan(remembered);
+}
+
+void Tdirtree::setDirType(tDirType value)
+{
+    dirType_ = value;
+    if (read_)
+        RereadFolders();
+}
+
+void Tdirtree::setAllowNetwork(bool value)
+{
+    allowNetwork_ = value;
+    if (read_)
+        RereadFolders();
+}
+
+void Tdirtree::setGoBelowRecycleBin(bool value)
+{
+    goBelowRecycleBin_ = value;
+    if (read_)
+        RereadFolders();
+}
+
+void Tdirtree::setReadonly(bool value)
+{
+    readonly_ = value;
+    setEditTriggers(value ? QAbstractItemView::NoEditTriggers
+                          : QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+}
+
+void Tdirtree::showEvent(QShowEvent* event)
+{
+    ensureRead();
+    QTreeWidget::showEvent(event);
+}
+
+void Tdirtree::mousePressEvent(QMouseEvent* event)
+{
+    leftPressed_ = event->button() == Qt::LeftButton;
+    // A press on empty space keeps the selection, as a folder tree does.
+    if (indexAt(event->position().toPoint()).isValid())
+        QTreeWidget::mousePressEvent(event);
+}
+
+void Tdirtree::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    leftPressed_ = event->button() == Qt::LeftButton;
+    QTreeWidget::mouseDoubleClickEvent(event);
+}
+
+void Tdirtree::mouseReleaseEvent(QMouseEvent* event)
+{
+    QTreeWidget::mouseReleaseEvent(event);
+    const bool click = event->button() == Qt::LeftButton && leftPressed_
+                       && viewport()->rect().contains(event->position().toPoint());
+    if (event->button() == Qt::LeftButton)
+        leftPressed_ = false;
+    if (click)
+        Q_EMIT OnClick();
+}
+
+// The roots are read once, when the control first needs them (shown or written to).
+void Tdirtree::ensureRead()
+{
+    if (read_)
+        return;
+    read_ = true;
+    if (readOnStart_)
+        scanRoots();
+}
+
+void Tdirtree::scanRoots()
+{
+    WaitCursor wait;
+    scanComplete_ = false;
+    {
+        TreeUpdate update(this);
+        clear();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        const std::string home = files::homeFolder();
+        for (const files::Root& root : files::roots()) {
+            if ((!allowNetwork_ && root.kind == files::RootKind::Remote) || !admit(root.path, nullptr))
+                continue;
+            auto* entry = new Entry(root.path, shell::displayName(root.path), shell::rootIcon(root.kind, root.path == home));
+            addTopLevelItem(entry);
+            using K = files::RootKind;
+            const bool untouched = fastLoad_ || root.kind == K::Unknown || root.kind == K::NoRoot
+                                   || root.kind == K::Removable || root.kind == K::Optical;
+            if (untouched)
+                entry->addPlaceholder(unreadPlaceholder);
+            else if (hasAdmissibleSubfolder(root.path))
+                entry->addPlaceholder(probedPlaceholder);
+            entry->probed = true;
+        }
+    }
+    scanComplete_ = true;
+}
+
+bool Tdirtree::admit(const std::string& path, const files::Attributes* folder) const
+{
+    if (!goBelowRecycleBin_ && refusedBelowRecycleBin(path))
+        return false;
+    if (OnAddDir) {
+        bool add = true;
+        OnAddDir(path, add);
+        if (!add)
+            return false;
+    }
+    return !folder || admittedByAttributes(dirType_, *folder);
+}
+
+bool Tdirtree::hasAdmissibleSubfolder(const std::string& path) const
+{
+    return files::findEntry(path, [&](std::string_view name, files::Kind kind) {
+        if (kind != files::Kind::Directory)
+            return false;
+        const files::Attributes attributes = files::attributesOf(path, name, kind);
+        return admit(path + std::string(name) + '/', &attributes);
+    });
+}
+
+void Tdirtree::readChildren(Entry* entry)
+{
+    if (entry->payload.Loaded)
+        return;
+    qDeleteAll(entry->takeChildren());
+    entry->payload.Loaded = true;
+    const std::string& path = entry->payload.Path;
+    std::vector<std::string> names;
+    std::vector<QString> shown;
+    // An unreadable or vanished folder simply has no subfolders to show.
+    files::forEachEntry(path, [&](std::string_view name, files::Kind kind) {
+        if (kind != files::Kind::Directory)
+            return;
+        const files::Attributes attributes = files::attributesOf(path, name, kind);
+        if (admit(path + std::string(name) + '/', &attributes)) {
+            names.emplace_back(name);
+            shown.push_back(files::displayName(name));
+        }
+    });
+    sortByCollation(names, shown);
+    QList<QTreeWidgetItem*> children;
+    children.reserve(static_cast<qsizetype>(names.size()));
+    for (std::size_t i = 0; i < names.size(); ++i)
+        children.append(new Entry(path + names[i] + '/', shown[i], folderIcon_));
+    entry->addChildren(children);
+}
+
+void Tdirtree::probeChildren(Entry* entry)
+{
+    for (int i = 0; i < entry->childCount(); ++i) {
+        auto* child = entry->child(i);
+        if (child->type() != Entry::type)
+            continue;
+        auto* folder = static_cast<Entry*>(child);
+        if (folder->probed)
+            continue;
+        folder->probed = true;
+        if (!folder->payload.Loaded && folder->childCount() == 0 && hasAdmissibleSubfolder(folder->payload.Path))
+            folder->addPlaceholder(probedPlaceholder);
+    }
+}
+
+void Tdirtree::opened(QTreeWidgetItem* item)
+{
+    if (item->type() != Entry::type)
+        return;
+    WaitCursor wait;
+    TreeUpdate update(this);
+    auto* entry = static_cast<Entry*>(item);
+    readChildren(entry);
+    probeChildren(entry);
+}
+
+void Tdirtree::selectionChanged()
+{
+    if (!scanComplete_)
+        return;
+    Entry* entry = selectedEntry();
+    if (!entry)
+        return;
+    QTreeWidgetItem* top = entry;
+    while (top->parent())
+        top = top->parent();
+    lastFolder_[static_cast<Entry*>(top)->payload.Path] = entry->payload.Path;
+    Q_EMIT OnChange();
+}
+
+Tdirtree::Entry* Tdirtree::selectedEntry() const
+{
+    const QList<QTreeWidgetItem*> items = selectedItems();
+    return !items.isEmpty() && items.first()->type() == Entry::type ? static_cast<Entry*>(items.first()) : nullptr;
+}
+
+Tdirtree::Entry* Tdirtree::rootEntry(const std::string& path) const
+{
+    for (int i = 0; i < topLevelItemCount(); ++i) {
+        auto* top = static_cast<Entry*>(topLevelItem(i));
+        if (top->payload.Path == path)
+            return top;
+    }
+    return nullptr;
+}
+
+// Walks from the root that is the longest prefix of path down one level per component;
+// returns false, leaving the selection alone, when a level is missing or refused.
+bool Tdirtree::selectPath(const std::string& path)
+{
+    std::vector<std::string> rootPaths;
+    for (int i = 0; i < topLevelItemCount(); ++i)
+        rootPaths.push_back(static_cast<Entry*>(topLevelItem(i))->payload.Path);
+    const std::string root = longestRootPrefix(rootPaths, path);
+    if (root.empty() || (path != root && !isFolder(path)))
+        return false;
+    Entry* entry = rootEntry(root);
+    readChildren(entry);
+    for (const std::string& name : componentsBelow(root, path)) {
+        const std::string wanted = entry->payload.Path + name + '/';
+        Entry* next = nullptr;
+        for (int i = 0; i < entry->childCount() && !next; ++i) {
+            if (const tdirname* child = payload(entry->child(i)); child && child->Path == wanted)
+                next = static_cast<Entry*>(entry->child(i));
+        }
+        if (!next)
+            return false;
+        entry = next;
+        readChildren(entry);
+    }
+    std::vector<QTreeWidgetItem*> ancestors;
+    for (QTreeWidgetItem* up = entry->parent(); up; up = up->parent())
+        ancestors.push_back(up);
+    std::for_each(ancestors.rbegin(), ancestors.rend(), [](QTreeWidgetItem* item) { item->setExpanded(true); });
+    setCurrentItem(entry);
+    scrollToItem(entry, QAbstractItemView::PositionAtTop);
+    return true;
+}
+
+// What RereadFolders does when the remembered folder is gone: its root, else the first root
+// that is not a removable or optical volume with its remembered folder, else that root.
+void Tdirtree::reselectAfterScan(const std::string& remembered)
+{
+    if (topLevelItemCount() == 0 || selectedEntry())
+        return;
+    std::vector<std::string> rootPaths;
+    for (int i = 0; i < topLevelItemCount(); ++i)
+        rootPaths.push_back(static_cast<Entry*>(topLevelItem(i))->payload.Path);
+    if (const std::string root = longestRootPrefix(rootPaths, remembered); !root.empty())
+        setDirectory(root);
+    if (selectedEntry())
+        return;
+    int index = 0;
+    const auto unread = [this](int i) {
+        const QTreeWidgetItem* top = topLevelItem(i);
+        return top->childCount() > 0 && top->child(0)->text(0) == unreadPlaceholder;
+    };
+    while (unread(index) && index + 1 < topLevelItemCount())
+        ++index;
+    auto* root = static_cast<Entry*>(topLevelItem(index));
+    const auto memory = lastFolder_.find(root->payload.Path);
+    const std::string last = memory != lastFolder_.end() ? memory->second : root->payload.Path;
+    setDirectory(last);
+    if (Directory() != last)
+        setCurrentItem(root);
+}

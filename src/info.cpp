@@ -1,0 +1,128 @@
+#include "info.h"
+
+#include "sound.h"
+#include "widgets/lcdpanel.h"
+#include "widgets/shadowlabel.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyle>
+
+namespace {
+
+// The layout was designed for an 8 pt font at 96 dots per inch: 11 pixels.
+QFont designFont(int pixelSize)
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setPixelSize(pixelSize);
+    return font;
+}
+
+// The logo: the product name in large letters on a blue band, painted here so that it needs
+// no picture file and looks the same on every machine with the same fonts.
+QPixmap logo(const QSize& size)
+{
+    QPixmap pixmap(size);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient band(0, 0, 0, size.height());
+    band.setColorAt(0, QColor(0x10, 0x30, 0x80));
+    band.setColorAt(1, QColor(0x40, 0x80, 0xd0));
+    painter.fillRect(pixmap.rect(), band);
+
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setBold(true);
+    font.setPixelSize(size.height() * 3 / 4);
+    font.setLetterSpacing(QFont::PercentageSpacing, 115);
+    painter.setFont(font);
+    const QRect textBox = pixmap.rect();
+    painter.setPen(QColor(0x00, 0x10, 0x40));
+    painter.drawText(textBox.translated(3, 3), Qt::AlignCenter, QStringLiteral("ZIMRO"));
+    painter.setPen(Qt::white);
+    painter.drawText(textBox, Qt::AlignCenter, QStringLiteral("ZIMRO"));
+    return pixmap;
+}
+
+} // namespace
+
+QString helpFilePath()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/ZIMRO.HLP");
+}
+
+TForm2::TForm2(QAction* ton1, QWidget* parent)
+    : QDialog(parent)
+    , ton1_(ton1)
+{
+    setObjectName(QStringLiteral("Form2"));
+    setWindowTitle(QStringLiteral("ZIMRO Info"));
+    setAccessibleName(QStringLiteral("ZIMRO Info"));
+    setFont(designFont(11));
+    // Outer size 319 × 245 with the platform's frame: a client area of 311 × 218.
+    move(169, 58);
+    resize(311, 218);
+    createControls();
+}
+
+void TForm2::createControls()
+{
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setAccessibleName(QStringLiteral("ZIMRO-Logo"));
+    Image1->setGeometry(0, 0, 300, 80);
+    Image1->setPixmap(logo(Image1->size()));
+
+    DFLCDPanel1 = new LcdPanel(this);
+    DFLCDPanel1->setObjectName(QStringLiteral("DFLCDPanel1"));
+    DFLCDPanel1->setAccessibleName(QStringLiteral("Version"));
+    DFLCDPanel1->setGeometry(0, 80, 300, 40);
+    DFLCDPanel1->setText(QStringLiteral("Version 1.08"));
+
+    DF3dLabel1 = new ShadowLabel(this);
+    DF3dLabel1->setObjectName(QStringLiteral("DF3dLabel1"));
+    DF3dLabel1->setGeometry(8, 128, 289, 49);
+    DF3dLabel1->setFont(designFont(13));
+    DF3dLabel1->setTextColor(Qt::red);
+    DF3dLabel1->setShadowColor(Qt::gray);
+    DF3dLabel1->setShadowDepth(1);
+    DF3dLabel1->setText(QStringLiteral("ZIMRO UXE – Dateien in Serie umbenennen · www.example.org"));
+
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setAccessibleName(QStringLiteral("Hersteller"));
+    Label1->setGeometry(8, 184, 161, 33);
+    Label1->setWordWrap(true);
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label1->setText(QStringLiteral("© 1998–2026 Das ZIMRO-Team · zimro@example.org"));
+
+    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton),
+                              QStringLiteral("OK"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setAccessibleName(QStringLiteral("OK"));
+    BitBtn1->setGeometry(208, 184, 75, 25);
+    BitBtn1->setDefault(true);
+    connect(BitBtn1, &QPushButton::clicked, this, &TForm2::BitBtn1Click);
+}
+
+void TForm2::BitBtn1Click()
+{
+    if (ton1_ && ton1_->data().toInt() == 0)
+        PlayWaveResource(QStringLiteral("Wave_3"));
+    accept();
+}
+
+void TForm2::keyPressEvent(QKeyEvent* event)
+{
+    // The window has no cancel button: Escape leaves it open.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

@@ -1,1 +1,44 @@
 #pragma once
+
+// The info window: the product's logo, its version on an LCD panel, the product line and the
+// maker's line, closed with its OK button or the close box. The help command's file name
+// lives here too.
+
+#include <QDialog>
+#include <QPointer>
+#include <QString>
+
+class QAction;
+class QKeyEvent;
+class QLabel;
+class QPushButton;
+class LcdPanel;
+class ShadowLabel;
+
+// The help file: "ZIMRO.HLP" in the folder of the running executable.
+QString helpFilePath();
+
+class TForm2 : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // ton1: the main window's "Töne" item; its data is the sound switch (0 = sounds on).
+    explicit TForm2(QAction* ton1, QWidget* parent = nullptr);
+
+    QLabel* Image1 = nullptr;
+    LcdPanel* DFLCDPanel1 = nullptr;
+    ShadowLabel* DF3dLabel1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QPushButton* BitBtn1 = nullptr;
+
+    void BitBtn1Click();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void createControls();
+
+    QPointer<QAction> ton1_;
+};

@@ -1,0 +1,153 @@
+#include "settings.h"
+
+#include "platform/profile.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QWidget>
+
+#include <algorithm>
+#include <charconv>
+
+namespace {
+
+const QString placementSection = QStringLiteral("WinPos");
+
+// Qt keeps window positions and sizes within this range; a stored value beyond it would only
+// overflow Qt's own geometry arithmetic.
+int clampToWidgetRange(long long value, long long lowest)
+{
+    return int(std::clamp<long long>(value, lowest, QWIDGETSIZE_MAX));
+}
+
+int clientExtent(int outer, int frame) { return clampToWidgetRange(static_cast<long long>(outer) - frame, 0); }
+
+std::string bytes(const QString& text) { return text.toUtf8().toStdString(); }
+
+}  // namespace
+
+QString settingsFilePath(const QString& name, const QString& executableFolder)
+{
+    if (name.contains(QLatin1Char('/')))
+        return name;
+    return executableFolder + (name.isEmpty() ? QStringLiteral("Default.INI") : name);
+}
+
+int settingsInteger(const std::optional<std::string>& text, int fallback)
+{
+    if (!text || text->empty())
+        return fallback;
+    std::string_view digits = *text;
+    int base = 10;
+    if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) {
+        digits.remove_prefix(2);
+        base = 16;
+    } else if (digits.front() == '+') {
+        digits.remove_prefix(1);
+    }
+    // from_chars would also take a minus sign after "0x" or "+".
+    if (digits.empty() || (digits.data() != text->data() && digits.front() == '-'))
+        return fallback;
+    int value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value, base);
+    if (error != std::errc() || end != digits.data() + digits.size())
+        return fallback;
+    return value;
+}
+
+QMargins windowFrame(const QWidget& window, const QMargins& designed)
+{
+    const QRect outer = window.frameGeometry();
+    const QRect inner = window.geometry();
+    if (outer == inner)
+        return designed;
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
+}
+
+TDFINI::TDFINI(QWidget* owner, const QString& name)
+    : QObject(owner), owner_(owner)
+{
+    setObjectName(name);
+    setINIFileName(QString());
+}
+
+void TDFINI::setINIFileName(const QString& name)
+{
+    iniFileName_ = settingsFilePath(name, QCoreApplication::applicationDirPath() + QLatin1Char('/'));
+}
+
+void TDFINI::takeNameAsCaption()
+{
+    if (caption_.isEmpty())
+        caption_ = objectName();
+}
+
+// The frame between outer and client size. It is measured once, at the first read or write,
+// and then kept: read and write convert with the same frame, so a size read at start-up (when
+// only the designed frame is known) is written back unchanged at the end instead of creeping
+// by the difference between the designed and the real frame on every run.
+QMargins TDFINI::outerFrame()
+{
+    if (!frame_)
+        frame_ = windowFrame(*owner_, designedFrame_);
+    return *frame_;
+}
+
+// Positions are the outer (frame) top-left, as QWidget::pos() gives them for a window; sizes
+// are the outer size, the client size plus windowFrame(). Each value is applied as soon as it
+// is read, so the next one's default is the window as it now stands.
+void TDFINI::ReadINI()
+{
+    takeNameAsCaption();
+    if (saveWinPos_ != swpNone) {
+        const int top = INIReadInteger(placementSection, caption_ + "_Top", owner_->y());
+        owner_->move(owner_->x(), clampToWidgetRange(top, -QWIDGETSIZE_MAX));
+        const int left = INIReadInteger(placementSection, caption_ + "_Left", owner_->x());
+        owner_->move(clampToWidgetRange(left, -QWIDGETSIZE_MAX), owner_->y());
+    }
+    if (saveWinPos_ == swpSizePosition) {
+        const QMargins frame = outerFrame();
+        const int height = INIReadInteger(placementSection, caption_ + "_Height",
+                                          owner_->height() + frame.top() + frame.bottom());
+        owner_->resize(owner_->width(), clientExtent(height, frame.top() + frame.bottom()));
+        const int width = INIReadInteger(placementSection, caption_ + "_Width",
+                                         owner_->width() + frame.left() + frame.right());
+        owner_->resize(clientExtent(width, frame.left() + frame.right()), owner_->height());
+    }
+    if (OnReadINI)
+        OnReadINI();
+}
+
+void TDFINI::WriteINI()
+{
+    takeNameAsCaption();
+    // Without showing a window that is already hidden for its destruction.
+    owner_->setWindowState(owner_->windowState()
+                           & ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+    if (saveWinPos_ != swpNone) {
+        INIWriteInteger(placementSection, caption_ + "_Top", owner_->y());
+        INIWriteInteger(placementSection, caption_ + "_Left", owner_->x());
+    }
+    if (saveWinPos_ == swpSizePosition) {
+        const QMargins frame = outerFrame();
+        INIWriteInteger(placementSection, caption_ + "_Height", owner_->height() + frame.top() + frame.bottom());
+        INIWriteInteger(placementSection, caption_ + "_Width", owner_->width() + frame.left() + frame.right());
+    }
+    if (OnWriteINI)
+        OnWriteINI();
+}
+
+int TDFINI::INIReadInteger(const QString& section, const QString& key, int fallback) const
+{
+    return settingsInteger(profile::readString(QFile::encodeName(iniFileName_).toStdString(), bytes(section),
+                                               bytes(key)),
+                           fallback);
+}
+
+void TDFINI::INIWriteInteger(const QString& section, const QString& key, int value)
+{
+    if (profile::writeString(QFile::encodeName(iniFileName_).toStdString(), bytes(section), bytes(key),
+                             std::to_string(value)))
+        throw EIniFileException(bytes(QStringLiteral("Kann nicht nach %1 schreiben").arg(iniFileName_)));
+}

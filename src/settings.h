@@ -1,1 +1,84 @@
 #pragma once
+
+// The settings-file component TDFINI: it keeps its owner window's placement in a profile file
+// and lets the owner store its own values through OnReadINI/OnWriteINI. Every value is one
+// read or one write of the file; nothing is cached.
+
+#include <QMargins>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+class QWidget;
+
+// A value that could not be written: "Kann nicht nach <full path> schreiben".
+class EIniFileException : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The full path of the settings file for the name given: a name with a "/" is used as it
+// is, any other name goes into executableFolder (which ends in "/"), an empty name is
+// "Default.INI".
+QString settingsFilePath(const QString& name, const QString& executableFolder);
+
+// An integer read from the file: decimal, or hexadecimal after "0x"/"0X" when the text is
+// longer than two characters; missing, empty, non-numeric or out-of-range text gives fallback.
+int settingsInteger(const std::optional<std::string>& text, int fallback);
+
+// The frame around a window's client area: the real one where the window system reports a
+// frame, else designed (a window not shown yet, or no window manager).
+QMargins windowFrame(const QWidget& window, const QMargins& designed);
+
+class TDFINI : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum TSaveWinPos { swpNone, swpPosition, swpSizePosition };
+
+    // owner: the window whose placement is kept; name: the component's name ("ZIMRO").
+    TDFINI(QWidget* owner, const QString& name);
+
+    QString INIFileName() const { return iniFileName_; }
+    void setINIFileName(const QString& name);
+
+    QString Caption() const { return caption_; }
+    void setCaption(const QString& caption) { caption_ = caption; }
+
+    TSaveWinPos SaveWinPos() const { return saveWinPos_; }
+    void setSaveWinPos(TSaveWinPos mode) { saveWinPos_ = mode; }
+
+    // The owner's frame as designed, used when the window system reports none at the first
+    // read or write.
+    QMargins designedFrame() const { return designedFrame_; }
+    void setDesignedFrame(const QMargins& frame) { designedFrame_ = frame; }
+
+    // Restores the owner's placement, then calls OnReadINI.
+    void ReadINI();
+    // Sets the owner back to its normal state, stores its placement, then calls OnWriteINI.
+    // Throws EIniFileException at the first value that cannot be written.
+    void WriteINI();
+
+    int INIReadInteger(const QString& section, const QString& key, int fallback) const;
+    void INIWriteInteger(const QString& section, const QString& key, int value);
+
+    std::function<void()> OnReadINI;
+    std::function<void()> OnWriteINI;
+
+private:
+    void takeNameAsCaption();
+    QMargins outerFrame();
+
+    QWidget* owner_;
+    QString iniFileName_;
+    QString caption_;
+    TSaveWinPos saveWinPos_ = swpSizePosition;
+    QMargins designedFrame_;
+    std::optional<QMargins> frame_;  // measured at first use, then kept
+};

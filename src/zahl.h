@@ -1,1 +1,44 @@
 #pragma once
+
+// The start-number dialog Form3: the user types the running number instead of moving the
+// slider. It knows just the two controls of the main window it needs: the number field it
+// copies once, and the slider it writes to.
+
+#include <QDialog>
+#include <QString>
+
+#include <optional>
+
+class MaskEdit;
+class QLabel;
+class QPushButton;
+class RxSlider;
+
+// A decimal integer from text: leading spaces and one sign, then digits up to the end.
+// Anything after the digits, a space too, makes it no integer.
+std::optional<int> parseInteger(const QString& text);
+
+class TForm3 : public QDialog
+{
+    Q_OBJECT
+
+public:
+    TForm3(MaskEdit* mainNumberField, RxSlider* mainSlider, QWidget* parent = nullptr);
+
+    // "OK": the entry, read through its mask, becomes the slider's value.
+    void BitBtn1Click();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void createControls();
+    void FormCreate();
+
+    MaskEdit* mainNumberField_;
+    RxSlider* mainSlider_;
+    QLabel* Label1 = nullptr;
+    MaskEdit* MaskEdit1 = nullptr;
+    QPushButton* BitBtn1 = nullptr;
+};

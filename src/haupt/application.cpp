@@ -1,0 +1,35 @@
+#include "haupt/application.h"
+
+#include "platform/dialogs.h"
+
+#include <QLibraryInfo>
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv)
+{
+    const QString executable = applicationFilePath();
+    dialogs::setApplicationTitle(dialogs::applicationTitleFor(
+        executable.isEmpty() && argc > 0 ? QString::fromLocal8Bit(argv[0]) : executable));
+    // Without the translation Qt's own texts (context menus, standard buttons) stay English.
+    if (qtTexts_.load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(&qtTexts_);
+}
+
+bool Application::notify(QObject* receiver, QEvent* event)
+{
+    bool handled = false;
+    runShowingErrors([&] { handled = QApplication::notify(receiver, event); });
+    return handled;
+}
+
+void showError(std::exception_ptr error)
+{
+    QString message;
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        message = QString::fromUtf8(e.what());
+    } catch (...) {
+        message = QStringLiteral("Ein unbekannter Fehler ist aufgetreten");
+    }
+    dialogs::errorBox(message);
+}

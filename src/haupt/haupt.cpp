@@ -1,0 +1,181 @@
+#include "haupt/haupt.h"
+
+#include "haupt/application.h"
+
+#include "dirtree.h"
+#include "info.h"
+#include "platform/dates.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/helpviewer.h"
+#include "settings.h"
+#include "sound.h"
+#include "widgets/filelistbox.h"
+#include "widgets/maskedit.h"
+#include "widgets/rxslider.h"
+#include "zahl.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QToolButton>
+
+
+namespace {
+constexpr int kRollOver = 32767;
+constexpr int kDesignedHeight = 306;
+}
+
+std::string composeNewName(const QString& prefix, const QString& numberText, const QString& extension)
+{
+    return (prefix + numberText + extension).toStdString();
+}
+
+TForm1::TForm1(const QString& settingsFile, QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("Form1"));
+    createControls();
+    ZIMRO = new TDFINI(this, QStringLiteral("ZIMRO"));
+    ZIMRO->setINIFileName(settingsFile);
+    // Where the window system reports no frame, the designed one: 675 x 306 outside.
+    ZIMRO->setDesignedFrame(QMargins(4, kDesignedHeight - 4 - height(), 4, 4));
+    ZIMRO->OnReadINI = [this] { ZIMROReadINI(); };
+    ZIMRO->OnWriteINI = [this] { ZIMROWriteINI(); };
+    wireControls();
+    // An error while starting is reported like any other; the window is created all the same.
+    runShowingErrors([this] { FormCreate(); });
+}
+
+TForm1::~TForm1()
+{
+    hide();
+    // A settings file that cannot be written is reported, and the program still ends.
+    runShowingErrors([this] { FormDestroy(); });
+}
+
+void TForm1::setDialogs(TForm2* info, TForm3* startNumber)
+{
+    Form2 = info;
+    Form3 = startNumber;
+}
+
+int TForm1::tagOf(const QAction* item) { return item->data().toInt(); }
+void TForm1::setTag(QAction* item, int tag) { item->setData(tag); }
+
+void TForm1::cue(const char* name) const
+{
+    if (tagOf(Ton1) == 0)
+        PlayWaveResource(QString::fromLatin1(name));
+}
+
+void TForm1::FormCreate()
+{
+    ZIMRO->ReadINI();
+    MaskEdit1->assign(QString::number(RxSlider1->value()));
+    SpeedButton2->setToolTip(QStringLiteral("Nur bestimmte Dateien auswählen\rund alle Dateien markieren"));
+    // The home folder stands where the first fixed drive stood.
+    const auto roots = files::roots();
+    if (!roots.empty())
+        dir->setDirectory(roots.front().path);
+    FileListBox1->setFileName(dir->Directory());
+    Edit1->setText(dates::todayPrefix());
+}
+
+void TForm1::FormDestroy()
+{
+    ZIMRO->WriteINI();
+}
+
+void TForm1::RxSlider1Change()
+{
+    MaskEdit1->assign(QString::number(RxSlider1->value()));
+    if (RxSlider1->value() == kRollOver) {
+        Edit1->setText(QStringLiteral("Serie 2"));
+        RxSlider1->setValue(1);
+    }
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    QCoreApplication::quit();
+}
+
+void TForm1::Beenden1Click()
+{
+    cue("Wave_5");
+    close();
+}
+
+void TForm1::SpeedButton6Click()
+{
+    cue("Wave_5");
+    close();
+}
+
+void TForm1::ZIMROReadINI()
+{
+    switch (ZIMRO->INIReadInteger(QStringLiteral("Ton"), QStringLiteral("AnAus"), 0)) {
+    case 0:
+        setTag(Ton1, 0);
+        Ton1->setChecked(true);
+        break;
+    case 1:
+        setTag(Ton1, 1);
+        Ton1->setChecked(false);
+        break;
+    default:
+        break;
+    }
+}
+
+void TForm1::ZIMROWriteINI()
+{
+    ZIMRO->INIWriteInteger(QStringLiteral("Ton"), QStringLiteral("AnAus"), tagOf(Ton1));
+}
+
+void TForm1::Ton1Click()
+{
+    if (tagOf(Ton1) == 0)
+        cue("Wave_5");
+    if (Ton1->isChecked()) {
+        Ton1->setChecked(false);
+        setTag(Ton1, 1);
+    } else {
+        Ton1->setChecked(true);
+        setTag(Ton1, 0);
+    }
+}
+
+void TForm1::Info1Click()
+{
+    cue("Wave_8");
+    if (Form2)
+        Form2->exec();
+}
+
+void TForm1::SpeedButton5Click()
+{
+    cue("Wave_8");
+    if (Form2)
+        Form2->exec();
+}
+
+void TForm1::Hilfeaufrufen1Click()
+{
+    cue("Wave_8");
+    showHelpContents(this, helpFilePath());
+}
+
+void TForm1::SpeedButton4Click()
+{
+    cue("Wave_8");
+    Hilfeaufrufen1Click();
+}
+
+void TForm1::SpeedButton8Click()
+{
+    if (Form3)
+        Form3->exec();
+}

@@ -1,1 +1,143 @@
 #pragma once
+
+// The main window: it holds the whole state of the program in its controls (the folder tree,
+// the file list, the number slider, the three new-name fields, the menu switches) and carries
+// every handler that acts on it. The dialogs reach into it only through the controls they are
+// handed at start-up.
+
+#include <QMainWindow>
+#include <QString>
+
+#include <string>
+
+class QAction;
+class QGroupBox;
+class QLineEdit;
+class QMenu;
+class QFrame;
+class QToolButton;
+class BubbleHint;
+class DropPicture;
+class FileListBox;
+class FilterComboBox;
+class MaskEdit;
+class ProgressBar;
+class RxSlider;
+class TDFINI;
+class TForm2;
+class TForm3;
+class Tdirtree;
+
+// The name the next renamed file gets: prefix, the number field's raw text and the extension,
+// with nothing between them.
+std::string composeNewName(const QString& prefix, const QString& numberText, const QString& extension);
+
+// The extension of a name or path: from the last "." to the end, provided no ":" or "/" comes
+// after it; otherwise empty.
+std::string extensionOf(const std::string& name);
+
+// The filter texts of the extension filter ("description|pattern list").
+QString filterTextFor(const QString& extension);
+QString allFilesFilterText();
+
+class TForm1 : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    // settingsFile: the settings file's name as the settings component takes it (a bare name
+    // goes beside the executable).
+    explicit TForm1(const QString& settingsFile = QStringLiteral("ZIMRO.INI"), QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // The two dialogs are created after the main window and handed back to it.
+    void setDialogs(TForm2* info, TForm3* startNumber);
+
+    // The controls, by the names the program's vocabulary gives them.
+    Tdirtree* dir = nullptr;
+    FileListBox* FileListBox1 = nullptr;
+    RxSlider* RxSlider1 = nullptr;
+    DropPicture* Image1 = nullptr;
+    DropPicture* Image2 = nullptr;
+    ProgressBar* ProgressBar1 = nullptr;
+    QGroupBox* GroupBox1 = nullptr;
+    QLineEdit* Edit1 = nullptr;
+    MaskEdit* MaskEdit1 = nullptr;
+    QLineEdit* Edit2 = nullptr;
+    FilterComboBox* FilterComboBox1 = nullptr;
+    QFrame* Panel1 = nullptr;
+    QToolButton* SpeedButton1 = nullptr;
+    QToolButton* SpeedButton2 = nullptr;
+    QToolButton* SpeedButton3 = nullptr;
+    QToolButton* SpeedButton4 = nullptr;
+    QToolButton* SpeedButton5 = nullptr;
+    QToolButton* SpeedButton6 = nullptr;
+    QToolButton* SpeedButton7 = nullptr;
+    QToolButton* SpeedButton8 = nullptr;
+    QAction* Beenden1 = nullptr;
+    QAction* Dateifilterein1 = nullptr;
+    QAction* Ton1 = nullptr;
+    QAction* Auswahl = nullptr;
+    QAction* Verzeichnisneueinlesen1 = nullptr;
+    QAction* Info1 = nullptr;
+    QAction* Hilfeaufrufen1 = nullptr;
+    BubbleHint* DFHint1 = nullptr;
+    TDFINI* ZIMRO = nullptr;
+
+    // Start-up and end (haupt.cpp).
+    void FormCreate();
+    void FormDestroy();
+    void RxSlider1Change();
+    void Beenden1Click();
+    void SpeedButton6Click();
+    void ZIMROReadINI();
+    void ZIMROWriteINI();
+    void Ton1Click();
+    void Info1Click();
+    void SpeedButton5Click();
+    void Hilfeaufrufen1Click();
+    void SpeedButton4Click();
+    void SpeedButton8Click();
+
+    // Batch rename and delete (batch.cpp).
+    void Image1DragOver(bool* accept);
+    void Image1DragDrop();
+    void SpeedButton7Click();
+    void Image2DragOver(bool* accept);
+    void Image2DragDrop();
+
+    // Folders, files, extension and filter (browse.cpp).
+    void dirClick();
+    void FileListBox1Click();
+    void Dateifilterein1Click();
+    void FilterComboBox1Change();
+    void AuswahlClick();
+    void SpeedButton2Click();
+    void SpeedButton1Click();
+    void Verzeichnisneueinlesen1Click();
+    void SpeedButton3Click();
+
+    // A menu item's integer tag (the switches' flags).
+    static int tagOf(const QAction* item);
+    static void setTag(QAction* item, int tag);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // layout.cpp
+    void createControls();
+    void createMenu();
+    void createButtonColumn();
+    void wireControls();
+    void layoutAlignedControls();
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    // Plays a cue while the sound switch is on.
+    void cue(const char* name) const;
+    void updateExtensionField();
+
+    QWidget* client_ = nullptr;
+    TForm2* Form2 = nullptr;
+    TForm3* Form3 = nullptr;
+};

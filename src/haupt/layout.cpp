@@ -1,0 +1,259 @@
+// Building the main window: its controls at their places, the menu, the button column and the
+// wiring of every event to its handler.
+
+#include "haupt/haupt.h"
+
+#include "dirtree.h"
+#include "haupt/application.h"
+#include "widgets/bubblehint.h"
+#include "widgets/droppicture.h"
+#include "widgets/filelistbox.h"
+#include "widgets/filtercombobox.h"
+#include "widgets/maskedit.h"
+#include "widgets/pictures.h"
+#include "widgets/progressbar.h"
+#include "widgets/rxslider.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QToolButton>
+
+
+namespace {
+
+constexpr int kClientWidth = 667;
+constexpr int kClientHeight = 260;
+constexpr int kTreeWidth = 145;
+constexpr int kListWidth = 152;
+constexpr int kSliderWidth = 41;
+constexpr int kPanelWidth = 37;
+
+// The designed font: 8 pt at 96 dpi, 11 pixels high.
+QFont designedFont(int pixelHeight)
+{
+    QFont font;
+    font.setPixelSize(pixelHeight);
+    return font;
+}
+
+QLineEdit* nameField(QWidget* parent, const char* name, const QString& accessible, QRect place)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setAccessibleName(accessible);
+    edit->setGeometry(place);
+    edit->setFont(designedFont(19));
+    return edit;
+}
+
+}  // namespace
+
+void TForm1::createControls()
+{
+    setWindowTitle(QStringLiteral("ZIMRO UXE Version 1.08"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setFont(designedFont(11));
+
+    client_ = new QWidget(this);
+    client_->installEventFilter(this);
+    setCentralWidget(client_);
+
+    dir = new Tdirtree(client_);
+    dir->setObjectName(QStringLiteral("dir"));
+    dir->setAccessibleName(QStringLiteral("Ordner"));
+
+    FileListBox1 = new FileListBox(client_);
+    FileListBox1->setObjectName(QStringLiteral("FileListBox1"));
+    FileListBox1->setAccessibleName(QStringLiteral("Dateien"));
+    FileListBox1->setItemHeight(13);
+
+    RxSlider1 = new RxSlider(client_);
+    RxSlider1->setObjectName(QStringLiteral("RxSlider1"));
+    RxSlider1->setAccessibleName(QStringLiteral("Nummer"));
+    RxSlider1->setToolTip(QStringLiteral("Stellt die Nummer ein. Feinabstimmung mit Pfeiltasten hoch/runter."));
+
+    Image1 = new DropPicture(client_);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setAccessibleName(QStringLiteral("Datei umbenennen"));
+    Image1->setPixmap(picture(QStringLiteral("rename")));
+    Image1->setGeometry(304, 16, 100, 100);
+
+    Image2 = new DropPicture(client_);
+    Image2->setObjectName(QStringLiteral("Image2"));
+    Image2->setAccessibleName(QStringLiteral("Datei löschen"));
+    Image2->setPixmap(picture(QStringLiteral("delete")));
+    Image2->setGeometry(488, 24, 100, 100);
+    Image2->setAutoDrag(true);
+
+    ProgressBar1 = new ProgressBar(client_);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setGeometry(312, 136, 273, 17);
+
+    GroupBox1 = new QGroupBox(QStringLiteral("Der erste neue Name würde lauten: "), client_);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    GroupBox1->setGeometry(312, 176, 273, 73);
+    Edit1 = nameField(GroupBox1, "Edit1", QStringLiteral("Präfix"), {8, 25, 113, 32});
+    MaskEdit1 = new MaskEdit(GroupBox1);
+    MaskEdit1->setObjectName(QStringLiteral("MaskEdit1"));
+    MaskEdit1->setAccessibleName(QStringLiteral("Nummer"));
+    MaskEdit1->setGeometry(128, 25, 57, 32);
+    MaskEdit1->setFont(designedFont(19));
+    MaskEdit1->setEditMask(QStringLiteral("!90000;1;0"));
+    MaskEdit1->setMaxLength(5);
+    MaskEdit1->setReadOnly(true);
+    Edit2 = nameField(GroupBox1, "Edit2", QStringLiteral("Dateianhang"), {192, 25, 73, 32});
+
+    FilterComboBox1 = new FilterComboBox(client_);
+    FilterComboBox1->setObjectName(QStringLiteral("FilterComboBox1"));
+    FilterComboBox1->setGeometry(64, 16, 145, 21);
+    FilterComboBox1->setFileList(FileListBox1);
+    FilterComboBox1->hide();
+
+    Panel1 = new QFrame(client_);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    createButtonColumn();
+    createMenu();
+
+    DFHint1 = new BubbleHint(this);
+    DFHint1->setObjectName(QStringLiteral("DFHint1"));
+
+    setTabOrder(dir, FileListBox1);
+    setTabOrder(FileListBox1, RxSlider1);
+    setTabOrder(RxSlider1, Edit1);
+    setTabOrder(Edit1, MaskEdit1);
+    setTabOrder(MaskEdit1, Edit2);
+
+    resize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
+    move(4, 45);
+    layoutAlignedControls();
+}
+
+void TForm1::createButtonColumn()
+{
+    struct Button
+    {
+        QToolButton** slot;
+        const char* name;
+        int top;
+        const char* glyph;
+        int glyphSize;
+        const char* hint;
+    };
+    const Button buttons[] = {
+        {&SpeedButton1, "SpeedButton1", 8, "reread", 16, "Verzeichnisse neu einlesen"},
+        {&SpeedButton2, "SpeedButton2", 40, "filter", 16, "Nur bestimmte Dateien auswählen und alle Dateien markieren"},
+        {&SpeedButton7, "SpeedButton7", 72, "rename", 16, "Dateien umbenennen"},
+        {&SpeedButton3, "SpeedButton3", 104, "clear", 16, "Dateianhangfeld löschen"},
+        {&SpeedButton8, "SpeedButton8", 136, "number", 16, "Anfangszahl manuell eingeben"},
+        {&SpeedButton4, "SpeedButton4", 168, "help", 20, "Hilfe aufrufen"},
+        {&SpeedButton5, "SpeedButton5", 200, "info", 20, "Information"},
+        {&SpeedButton6, "SpeedButton6", 232, "end", 20, "Ende"},
+    };
+    for (const Button& b : buttons) {
+        auto* button = new QToolButton(Panel1);
+        button->setObjectName(QString::fromLatin1(b.name));
+        button->setGeometry(8, b.top, 25, 25);
+        button->setIcon(buttonIcon(QString::fromLatin1(b.glyph)));
+        button->setIconSize(QSize(b.glyphSize, b.glyphSize));
+        button->setToolTip(QString::fromUtf8(b.hint));
+        button->setAccessibleName(QString::fromUtf8(b.hint));
+        button->setFocusPolicy(Qt::NoFocus);
+        *b.slot = button;
+    }
+}
+
+void TForm1::createMenu()
+{
+    auto item = [this](QMenu* menu, const char* caption, const char* name) {
+        QAction* action = menu->addAction(QString::fromUtf8(caption));
+        action->setObjectName(QString::fromLatin1(name));
+        setTag(action, 0);
+        return action;
+    };
+    QMenu* datei = menuBar()->addMenu(QStringLiteral("Datei"));
+    datei->setObjectName(QStringLiteral("Datei1"));
+    Beenden1 = item(datei, "Beenden", "Beenden1");
+
+    QMenu* optionen = menuBar()->addMenu(QStringLiteral("Optionen"));
+    optionen->setObjectName(QStringLiteral("Optionen"));
+    Dateifilterein1 = item(optionen, "Dateifilter ein", "Dateifilterein1");
+    Dateifilterein1->setCheckable(true);
+    Ton1 = item(optionen, "Töne", "Ton1");
+    Ton1->setCheckable(true);
+    Ton1->setChecked(true);
+
+    QMenu* aktion = menuBar()->addMenu(QStringLiteral("Aktion"));
+    aktion->setObjectName(QStringLiteral("Aktion1"));
+    Auswahl = item(aktion, "Alle Dateien auswählen", "Auswahl");
+    Verzeichnisneueinlesen1 = item(aktion, "Verzeichnis neu einlesen", "Verzeichnisneueinlesen1");
+
+    QMenu* hilfe = menuBar()->addMenu(QStringLiteral("Hilfe"));
+    hilfe->setObjectName(QStringLiteral("Hilfe1"));
+    Info1 = item(hilfe, "Info", "Info1");
+    Hilfeaufrufen1 = item(hilfe, "Hilfe aufrufen", "Hilfeaufrufen1");
+}
+
+void TForm1::wireControls()
+{
+    auto onMenu = [this](QAction* action, void (TForm1::*handler)()) {
+        connect(action, &QAction::triggered, this, [this, action, handler] {
+            // The switches' ticks belong to their handlers, not to Qt's automatic toggling.
+            if (action->isCheckable())
+                action->setChecked(!action->isChecked());
+            runShowingErrors([this, handler] { (this->*handler)(); });
+        });
+    };
+    onMenu(Beenden1, &TForm1::Beenden1Click);
+    onMenu(Dateifilterein1, &TForm1::Dateifilterein1Click);
+    onMenu(Ton1, &TForm1::Ton1Click);
+    onMenu(Auswahl, &TForm1::AuswahlClick);
+    onMenu(Verzeichnisneueinlesen1, &TForm1::Verzeichnisneueinlesen1Click);
+    onMenu(Info1, &TForm1::Info1Click);
+    onMenu(Hilfeaufrufen1, &TForm1::Hilfeaufrufen1Click);
+
+    auto onClick = [this](QToolButton* button, void (TForm1::*handler)()) {
+        connect(button, &QToolButton::clicked, this, [this, handler] { runShowingErrors([this, handler] { (this->*handler)(); }); });
+    };
+    onClick(SpeedButton1, &TForm1::SpeedButton1Click);
+    onClick(SpeedButton2, &TForm1::SpeedButton2Click);
+    onClick(SpeedButton3, &TForm1::SpeedButton3Click);
+    onClick(SpeedButton4, &TForm1::SpeedButton4Click);
+    onClick(SpeedButton5, &TForm1::SpeedButton5Click);
+    onClick(SpeedButton6, &TForm1::SpeedButton6Click);
+    onClick(SpeedButton7, &TForm1::SpeedButton7Click);
+    onClick(SpeedButton8, &TForm1::SpeedButton8Click);
+
+    connect(dir, &Tdirtree::OnClick, this, [this] { dirClick(); });
+    connect(FileListBox1, &FileListBox::clicked, this, [this] { runShowingErrors([this] { FileListBox1Click(); }); });
+    connect(FilterComboBox1, &FilterComboBox::changed, this, [this] { runShowingErrors([this] { FilterComboBox1Change(); }); });
+    connect(RxSlider1, &RxSlider::changed, this, [this] { RxSlider1Change(); });
+    connect(Image1, &DropPicture::dragOver, this, &TForm1::Image1DragOver);
+    connect(Image2, &DropPicture::dragOver, this, &TForm1::Image2DragOver);
+    connect(Image1, &DropPicture::dropped, this, [this] { runShowingErrors([this] { Image1DragDrop(); }); });
+    connect(Image2, &DropPicture::dropped, this, [this] { runShowingErrors([this] { Image2DragDrop(); }); });
+}
+
+void TForm1::layoutAlignedControls()
+{
+    // The tree takes the left edge and the list the strip beside it; the button panel takes
+    // the right edge and the slider the strip beside it. Everything else keeps its place.
+    const int h = client_->height();
+    const int w = client_->width();
+    dir->setGeometry(0, 0, kTreeWidth, h);
+    FileListBox1->setGeometry(kTreeWidth, 0, kListWidth, h);
+    Panel1->setGeometry(w - kPanelWidth, 0, kPanelWidth, h);
+    RxSlider1->setGeometry(w - kPanelWidth - kSliderWidth, 0, kSliderWidth, h);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == client_ && event->type() == QEvent::Resize)
+        layoutAlignedControls();
+    return QMainWindow::eventFilter(watched, event);
+}

@@ -1,10 +1,24 @@
-#include <QApplication>
-#include <QWidget>
+// Program start: the application object, the main window, the info window and the
+// start-number dialog, the message loop; at the end the windows go in reverse order.
+
+#include "haupt/application.h"
+#include "haupt/haupt.h"
+#include "info.h"
+#include "zahl.h"
+
+#include <memory>
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    QWidget w;
-    w.show();
-    return app.exec();
+    Application app(argc, argv);
+    auto Form1 = std::make_unique<TForm1>();
+    auto Form2 = std::make_unique<TForm2>(Form1->Ton1, Form1.get());
+    auto Form3 = std::make_unique<TForm3>(Form1->MaskEdit1, Form1->RxSlider1, Form1.get());
+    Form1->setDialogs(Form2.get(), Form3.get());
+    Form1->show();
+    const int result = app.exec();
+    Form3.reset();
+    Form2.reset();
+    Form1.reset();
+    return result;
 }

@@ -1,1 +1,25 @@
 #pragma once
+
+#include <QByteArray>
+
+#include <functional>
+
+// Plays a complete RIFF WAVE file held in memory, asynchronously, on the system's audio output.
+// The device is opened on first use; without one, cues are silently dropped. Nothing is ever
+// printed on the terminal.
+namespace audio {
+
+// The format every cue is converted to before it reaches the device: signed 16-bit samples in
+// the machine's byte order, one channel. The system converts further when the hardware differs.
+inline constexpr int outputRate = 22050;
+inline constexpr int outputChannels = 1;
+
+// Returns at once. A cue replaces whatever is still playing; an image that is not a WAVE file
+// plays nothing and leaves the current cue alone.
+void playWave(const QByteArray& waveImage);
+
+// The seam at the system boundary, for tests: while set, every image handed to playWave goes to
+// the observer and not to the device. An empty function restores the device.
+void setObserverForTesting(std::function<void(const QByteArray&)> observer);
+
+} // namespace audio

@@ -1,0 +1,395 @@
+#include "files.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#ifndef RENAME_NOREPLACE
+#define RENAME_NOREPLACE (1 << 0)
+#endif
+
+namespace files {
+
+namespace {
+
+std::error_code lastError() { return {errno, std::generic_category()}; }
+
+// A name holding a NUL byte would reach the system cut short and act on another entry.
+bool holdsNul(const std::string& name) { return name.find('\0') != std::string::npos; }
+
+Kind kindOfMode(mode_t mode)
+{
+    if (S_ISREG(mode))
+        return Kind::Regular;
+    if (S_ISDIR(mode))
+        return Kind::Directory;
+    return Kind::Other;
+}
+
+// Follows links; a dangling link or a loop is Other.
+Kind kindByStat(int dirFd, const char* name)
+{
+    struct stat st {};
+    if (fstatat(dirFd, name, &st, 0) != 0)
+        return Kind::Other;
+    return kindOfMode(st.st_mode);
+}
+
+Kind kindOfEntry(int dirFd, const dirent& entry)
+{
+    switch (entry.d_type) {
+    case DT_REG:
+        return Kind::Regular;
+    case DT_DIR:
+        return Kind::Directory;
+    case DT_LNK:
+    case DT_UNKNOWN:
+        return kindByStat(dirFd, entry.d_name);
+    default:
+        return Kind::Other;
+    }
+}
+
+int renameNoReplace(const char* from, const char* to)
+{
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 28))
+    return renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+#else
+    return static_cast<int>(syscall(SYS_renameat2, AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE));
+#endif
+}
+
+// link cannot replace an existing name either; the old name goes only once the new one stands.
+std::error_code moveByLink(const char* from, const char* to)
+{
+    if (link(from, to) != 0)
+        return lastError();
+    if (unlink(from) != 0) {
+        const std::error_code error = lastError();
+        unlink(to);
+        return error;
+    }
+    return {};
+}
+
+// Case folding for sorting: ASCII, Latin-1 and basic Cyrillic capitals become small letters.
+// Only whole, valid two-byte sequences are touched, so other bytes keep their order.
+void appendFolded(std::string& key, std::string_view name)
+{
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const auto c = static_cast<unsigned char>(name[i]);
+        if (c >= 'A' && c <= 'Z') {
+            key.push_back(static_cast<char>(c + 32));
+        } else if (c < 0x80 || i + 1 >= name.size()) {
+            key.push_back(static_cast<char>(c));
+        } else {
+            const auto d = static_cast<unsigned char>(name[i + 1]);
+            unsigned code = ((c & 0x1Fu) << 6) | (d & 0x3Fu);
+            const bool pair = (c & 0xE0u) == 0xC0u && (d & 0xC0u) == 0x80u && code >= 0x80;
+            if (!pair) {
+                key.push_back(static_cast<char>(c));
+                continue;
+            }
+            if ((code >= 0xC0 && code <= 0xDE && code != 0xD7) || (code >= 0x410 && code <= 0x42F))
+                code += 0x20;
+            else if (code >= 0x400 && code <= 0x40F)
+                code += 0x50;
+            key.push_back(static_cast<char>(0xC0u | (code >> 6)));
+            key.push_back(static_cast<char>(0x80u | (code & 0x3Fu)));
+            ++i;
+        }
+    }
+}
+
+std::string readWhole(const char* path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// /proc/self/mounts writes blanks, tabs, newlines and backslashes as \ooo.
+std::string unescapeMountField(std::string_view field)
+{
+    std::string out;
+    out.reserve(field.size());
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        const auto octal = [&field](std::size_t k) { return field[k] >= '0' && field[k] <= '7'; };
+        if (field[i] == '\\' && i + 3 < field.size() && octal(i + 1) && octal(i + 2) && octal(i + 3)) {
+            out.push_back(static_cast<char>(((field[i + 1] - '0') << 6) | ((field[i + 2] - '0') << 3) | (field[i + 3] - '0')));
+            i += 3;
+        } else {
+            out.push_back(field[i]);
+        }
+    }
+    return out;
+}
+
+bool isRemovableBlock(const std::string& device)
+{
+    if (device.rfind("/dev/", 0) != 0)
+        return false;
+    char resolved[PATH_MAX];
+    const std::string name = realpath(device.c_str(), resolved) ? std::string(resolved).substr(5) : device.substr(5);
+    if (name.empty() || name.find('/') != std::string::npos)
+        return false;
+    const std::string base = "/sys/class/block/" + name;
+    std::string flag = readWhole((base + "/removable").c_str());
+    if (flag.empty())
+        flag = readWhole((base + "/../removable").c_str());  // a partition: ask its disk
+    return !flag.empty() && flag[0] == '1';
+}
+
+bool underVolumeFolder(std::string_view mountPoint)
+{
+    for (const std::string_view top : {"/media", "/run/media", "/mnt"}) {
+        if (mountPoint.size() > top.size() && mountPoint.substr(0, top.size()) == top && mountPoint[top.size()] == '/')
+            return true;
+        if (top == "/mnt" && mountPoint == top)
+            return true;
+    }
+    return false;
+}
+
+std::string withSlash(std::string path)
+{
+    if (path.empty() || path.back() != '/')
+        path.push_back('/');
+    return path;
+}
+
+// Lists folder until stop(name, kind) returns true.
+template <typename Stop>
+std::error_code listUntil(const std::string& folder, Stop&& stop)
+{
+    if (holdsNul(folder))
+        return std::make_error_code(std::errc::invalid_argument);
+    const std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folder.c_str()), &closedir);
+    if (!dir)
+        return lastError();
+    const int fd = dirfd(dir.get());
+    for (;;) {
+        errno = 0;
+        const dirent* entry = readdir(dir.get());
+        if (!entry)
+            return errno ? lastError() : std::error_code{};
+        const char* n = entry->d_name;
+        if (n[0] == '.' && (n[1] == '\0' || (n[1] == '.' && n[2] == '\0')))
+            continue;
+        if (stop(std::string_view(n), kindOfEntry(fd, *entry)))
+            return {};
+    }
+}
+
+}  // namespace
+
+std::string homeFolder()
+{
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/')
+        return withSlash(home);
+    if (const passwd* user = getpwuid(getuid()); user && user->pw_dir && user->pw_dir[0] == '/')
+        return withSlash(user->pw_dir);
+    return "/";
+}
+
+std::error_code forEachEntry(const std::string& folder,
+                             const std::function<void(std::string_view name, Kind kind)>& visit)
+{
+    return listUntil(folder, [&visit](std::string_view name, Kind kind) {
+        visit(name, kind);
+        return false;
+    });
+}
+
+bool findEntry(const std::string& folder, const std::function<bool(std::string_view name, Kind kind)>& match)
+{
+    bool found = false;
+    listUntil(folder, [&](std::string_view name, Kind kind) { return found = match(name, kind); });
+    return found;
+}
+
+Attributes attributesOf(const std::string& folder, std::string_view name, Kind kind, bool withMode)
+{
+    Attributes a;
+    a.directory = kind == Kind::Directory;
+    a.hidden = !name.empty() && name.front() == '.';
+    a.system = kind == Kind::Other;
+    a.archive = kind == Kind::Regular;
+    if (withMode) {
+        const std::string path = withSlash(folder) + std::string(name);
+        struct stat st {};
+        a.readOnly = !holdsNul(path) && stat(path.c_str(), &st) == 0 && (st.st_mode & S_IWUSR) == 0;
+    }
+    return a;
+}
+
+std::vector<std::string> plainFileNames(const std::string& folder, std::error_code& error)
+{
+    std::vector<std::string> names;
+    error = forEachEntry(folder, [&names](std::string_view name, Kind kind) {
+        if (kind == Kind::Regular && name.front() != '.')
+            names.emplace_back(name);
+    });
+    return names;
+}
+
+void sortNoCase(std::vector<std::string>& names)
+{
+    // One buffer of folded keys, so that the comparisons touch no allocation.
+    std::string keys;
+    std::vector<std::pair<std::size_t, std::size_t>> spans(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::size_t start = keys.size();
+        appendFolded(keys, names[i]);
+        spans[i] = {start, keys.size() - start};
+    }
+    struct Item
+    {
+        std::string_view key;
+        std::uint32_t index;
+    };
+    std::vector<Item> items(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i)
+        items[i] = {std::string_view(keys).substr(spans[i].first, spans[i].second), static_cast<std::uint32_t>(i)};
+    std::sort(items.begin(), items.end(), [&names](const Item& a, const Item& b) {
+        if (const int c = a.key.compare(b.key); c != 0)
+            return c < 0;
+        return names[a.index] < names[b.index];
+    });
+    std::vector<std::string> sorted;
+    sorted.reserve(names.size());
+    for (const Item& item : items)
+        sorted.push_back(std::move(names[item.index]));
+    names = std::move(sorted);
+}
+
+std::error_code enterFolder(const std::string& folder)
+{
+    if (holdsNul(folder))
+        return std::make_error_code(std::errc::invalid_argument);
+    return chdir(folder.c_str()) == 0 ? std::error_code{} : lastError();
+}
+
+std::string currentFolder()
+{
+    std::vector<char> buffer(PATH_MAX);
+    while (!getcwd(buffer.data(), buffer.size())) {
+        if (errno != ERANGE)
+            return {};
+        buffer.resize(buffer.size() * 2);
+    }
+    return withSlash(buffer.data());
+}
+
+std::error_code moveWithoutReplacing(const std::string& from, const std::string& to)
+{
+    if (holdsNul(from) || holdsNul(to))
+        return std::make_error_code(std::errc::invalid_argument);
+    if (renameNoReplace(from.c_str(), to.c_str()) == 0)
+        return {};
+    if (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP)
+        return moveByLink(from.c_str(), to.c_str());
+    return lastError();
+}
+
+std::error_code deleteFile(const std::string& name)
+{
+    if (holdsNul(name))
+        return std::make_error_code(std::errc::invalid_argument);
+    return unlink(name.c_str()) == 0 ? std::error_code{} : lastError();
+}
+
+RootKind kindOfVolume(const std::string& device, std::string_view fsType)
+{
+    if (fsType == "nfs" || fsType == "nfs4" || fsType == "cifs" || fsType == "smb3" || fsType == "smbfs"
+        || fsType == "sshfs" || fsType == "fuse.sshfs")
+        return RootKind::Remote;
+    if (fsType == "tmpfs" || fsType == "ramfs")
+        return RootKind::Ram;
+    if (fsType == "iso9660" || fsType == "udf" || device.rfind("/dev/sr", 0) == 0)
+        return RootKind::Optical;
+    return isRemovableBlock(device) ? RootKind::Removable : RootKind::Fixed;
+}
+
+std::vector<Root> mountedVolumes(std::string_view mountsText)
+{
+    std::vector<Root> volumes;
+    std::istringstream lines{std::string(mountsText)};
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        std::string device, point, type;
+        if (!(fields >> device >> point >> type))
+            continue;
+        point = unescapeMountField(point);
+        if (!underVolumeFolder(point))
+            continue;
+        Root root{withSlash(point), kindOfVolume(unescapeMountField(device), type)};
+        // A later mount on the same folder hides the earlier one.
+        std::erase_if(volumes, [&root](const Root& r) { return r.path == root.path; });
+        volumes.push_back(std::move(root));
+    }
+    return volumes;
+}
+
+std::vector<Root> roots()
+{
+    std::vector<Root> list;
+    const std::string home = homeFolder();
+    list.push_back({home, RootKind::Fixed});
+    if (home != "/")
+        list.push_back({"/", RootKind::Fixed});
+    for (Root& volume : mountedVolumes(readWhole("/proc/self/mounts"))) {
+        if (volume.path != home)
+            list.push_back(std::move(volume));
+    }
+    return list;
+}
+
+QString displayName(std::string_view bytes)
+{
+    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+QString germanReason(const std::error_code& error)
+{
+    if (error.category() == std::generic_category() || error.category() == std::system_category()) {
+        switch (error.value()) {
+        case ENOENT: return QStringLiteral("Datei oder Verzeichnis nicht gefunden");
+        case EACCES: return QStringLiteral("Zugriff verweigert");
+        case EPERM: return QStringLiteral("Vorgang nicht zulässig");
+        case ENOTDIR: return QStringLiteral("Ist kein Verzeichnis");
+        case EEXIST: return QStringLiteral("Datei existiert bereits");
+        case ENAMETOOLONG: return QStringLiteral("Dateiname zu lang");
+        case ELOOP: return QStringLiteral("Zu viele Ebenen symbolischer Verknüpfungen");
+        case EIO: return QStringLiteral("Ein-/Ausgabefehler");
+        case ENOSPC: return QStringLiteral("Kein Speicherplatz mehr auf dem Gerät");
+        case EROFS: return QStringLiteral("Dateisystem ist nur lesbar");
+        case EXDEV: return QStringLiteral("Ungültige Verknüpfung über Gerätegrenzen hinweg");
+        case EBUSY: return QStringLiteral("Gerät oder Ressource belegt");
+        case ENOTEMPTY: return QStringLiteral("Verzeichnis nicht leer");
+        case EISDIR: return QStringLiteral("Ist ein Verzeichnis");
+        case EINVAL: return QStringLiteral("Ungültiges Argument");
+        default: break;
+        }
+    }
+    return QString::fromLocal8Bit(error.message());
+}
+
+}  // namespace files

@@ -34,6 +34,10 @@ struct Attributes
 std::error_code forEachEntry(const std::string& folder,
                              const std::function<void(std::string_view name, Kind kind)>& visit);
 
+// Like forEachEntry, but stops at the first entry for which match returns true; returns
+// whether there was one (an unreadable folder has none).
+bool findEntry(const std::string& folder, const std::function<bool(std::string_view name, Kind kind)>& match);
+
 // The attribute view of one listed entry (readOnly needs a look at the entry's mode bits and
 // is filled only when withMode is set, since it costs a stat).
 Attributes attributesOf(const std::string& folder, std::string_view name, Kind kind, bool withMode = false);
@@ -42,7 +46,11 @@ Attributes attributesOf(const std::string& folder, std::string_view name, Kind k
 // out; links to regular files are files), in directory order.
 std::vector<std::string> plainFileNames(const std::string& folder, std::error_code& error);
 
-// The process's current folder.
+// Sorts names without regard to case (ASCII, Latin-1 and basic Cyrillic letters folded), ties
+// broken by the bytes, so the order is total and the same on every run.
+void sortNoCase(std::vector<std::string>& names);
+
+// The process's current folder (currentFolder ends in "/"; empty if it cannot be read).
 std::error_code enterFolder(const std::string& folder);
 std::string currentFolder();
 
@@ -63,8 +71,17 @@ struct Root
     RootKind kind = RootKind::Unknown;
 };
 
+// The user's home folder, ending in "/".
+std::string homeFolder();
+
 // The home folder first, then "/", then every mounted volume under /media, /run/media and /mnt.
 std::vector<Root> roots();
+
+// The volumes of a mount table in the form of /proc/self/mounts (those under /media,
+// /run/media and /mnt, a later mount on the same folder replacing an earlier one), and the
+// kind of one volume by its device and file-system type.
+std::vector<Root> mountedVolumes(std::string_view mountsText);
+RootKind kindOfVolume(const std::string& device, std::string_view fsType);
 
 // A name or path as the screen shows it: decoded as UTF-8, invalid bytes replaced.
 QString displayName(std::string_view bytes);

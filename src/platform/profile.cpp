@@ -1,0 +1,168 @@
+#include "platform/profile.h"
+
+#include <algorithm>
+
+// The rules on the file's text. The text is taken as bytes: a file of garbage is just a file
+// with no matching lines.
+
+namespace profile {
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+char lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+
+bool sameName(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+        return lower(x) == lower(y);
+    });
+}
+
+// A span [begin, end) of the text with its blanks on both sides left out.
+struct Span
+{
+    std::size_t begin = 0;
+    std::size_t end = 0;
+};
+
+Span trimmed(std::string_view text, std::size_t begin, std::size_t end)
+{
+    while (begin < end && isBlank(text[begin]))
+        ++begin;
+    while (end > begin && isBlank(text[end - 1]))
+        --end;
+    return {begin, end};
+}
+
+std::string_view part(std::string_view text, Span s) { return text.substr(s.begin, s.end - s.begin); }
+
+enum class Kind { Other, Section, Key };
+
+// One line: its content without the line end, and where the next line starts.
+struct Line
+{
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    std::size_t next = 0;
+    Kind kind = Kind::Other;
+    Span name;   // the section's or key's name
+    Span value;  // the key's value
+};
+
+Line lineAt(std::string_view text, std::size_t begin)
+{
+    Line line;
+    line.begin = begin;
+    const std::size_t lf = text.find('\n', begin);
+    line.next = lf == std::string_view::npos ? text.size() : lf + 1;
+    line.end = lf == std::string_view::npos ? text.size() : lf;
+    if (line.end > begin && text[line.end - 1] == '\r')
+        --line.end;
+
+    const Span content = trimmed(text, begin, line.end);
+    if (content.begin == content.end || text[content.begin] == ';')
+        return line;
+    if (text[content.begin] == '[') {
+        const std::size_t close = text.substr(0, content.end).rfind(']');
+        if (close != std::string_view::npos && close > content.begin) {
+            line.kind = Kind::Section;
+            line.name = trimmed(text, content.begin + 1, close);
+        }
+        return line;
+    }
+    const std::size_t eq = text.substr(0, content.end).find('=', content.begin);
+    if (eq != std::string_view::npos) {
+        line.kind = Kind::Key;
+        line.name = trimmed(text, content.begin, eq);
+        line.value = trimmed(text, eq + 1, content.end);
+    }
+    return line;
+}
+
+// Where a key is or would go in the text.
+struct Place
+{
+    bool sectionFound = false;
+    bool keyFound = false;
+    Span value;                       // the key's value, when found
+    std::size_t insertAfter = 0;      // the line after which a new key goes, when not found
+};
+
+Place locate(std::string_view text, std::string_view section, std::string_view key)
+{
+    Place place;
+    bool inSection = false;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const Line line = lineAt(text, pos);
+        pos = line.next;
+        if (line.kind == Kind::Section) {
+            if (inSection)
+                break;  // the first section of that name wins
+            inSection = !place.sectionFound && sameName(part(text, line.name), section);
+            if (inSection) {
+                place.sectionFound = true;
+                place.insertAfter = line.begin;
+            }
+        } else if (inSection && line.kind == Kind::Key) {
+            if (sameName(part(text, line.name), key)) {
+                place.keyFound = true;
+                place.value = line.value;
+                return place;
+            }
+            place.insertAfter = line.begin;
+        }
+    }
+    return place;
+}
+
+std::string_view unquoted(std::string_view value)
+{
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+        return value.substr(1, value.size() - 2);
+    return value;
+}
+
+bool hasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
+
+}  // namespace
+
+std::optional<std::string> findValue(std::string_view text, std::string_view section, std::string_view key)
+{
+    const Place place = locate(text, section, key);
+    if (!place.keyFound)
+        return std::nullopt;
+    return std::string(unquoted(part(text, place.value)).substr(0, maxValueLength));
+}
+
+std::error_code checkEntry(std::string_view section, std::string_view key, std::string_view value)
+{
+    const Span s = trimmed(section, 0, section.size());
+    const Span k = trimmed(key, 0, key.size());
+    const bool valid = s.begin < s.end && section.find(']') == std::string_view::npos && !hasLineBreak(section)
+                       && k.begin == 0 && k.end == key.size() && !key.empty()
+                       && key.find('=') == std::string_view::npos && key.front() != ';' && key.front() != '['
+                       && !hasLineBreak(key) && !hasLineBreak(value);
+    return valid ? std::error_code() : std::make_error_code(std::errc::invalid_argument);
+}
+
+std::string withValue(std::string_view text, std::string_view section, std::string_view key,
+                      std::string_view value)
+{
+    const Place place = locate(text, section, key);
+    std::string result(text);
+    if (place.keyFound)
+        return result.replace(place.value.begin, place.value.end - place.value.begin, value);
+
+    const std::string entry = std::string(key) + "=" + std::string(value) + "\r\n";
+    if (place.sectionFound) {
+        const Line after = lineAt(text, place.insertAfter);
+        const bool ended = after.next > 0 && text[after.next - 1] == '\n';
+        return result.insert(after.next, ended ? entry : "\r\n" + entry);
+    }
+    if (!result.empty() && result.back() != '\n')
+        result += "\r\n";
+    return result += "[" + std::string(section) + "]\r\n" + entry;
+}
+
+}  // namespace profile

@@ -1,0 +1,101 @@
+#include "widgets/droppicture.h"
+
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+
+DropPicture::DropPicture(QWidget* parent) : QWidget(parent)
+{
+    setAcceptDrops(true);
+}
+
+QString DropPicture::mimeType() { return QStringLiteral("application/x-zimro-files"); }
+
+void DropPicture::setPixmap(const QPixmap& pixmap)
+{
+    pixmap_ = pixmap;
+    update();
+}
+
+QSize DropPicture::sizeHint() const
+{
+    return pixmap_.isNull() ? QSize(100, 100) : pixmap_.deviceIndependentSize().toSize();
+}
+
+void DropPicture::paintEvent(QPaintEvent*)
+{
+    if (pixmap_.isNull())
+        return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawPixmap(rect(), pixmap_);
+}
+
+bool DropPicture::accepts()
+{
+    bool accept = false;
+    Q_EMIT dragOver(&accept);
+    return accept;
+}
+
+void DropPicture::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (accepts())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void DropPicture::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (accepts())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void DropPicture::dropEvent(QDropEvent* event)
+{
+    event->acceptProposedAction();
+    Q_EMIT dropped();
+}
+
+void DropPicture::mousePressEvent(QMouseEvent* event)
+{
+    if (!autoDrag_ || event->button() != Qt::LeftButton)
+        return QWidget::mousePressEvent(event);
+    pressed_ = true;
+    setCursor(accepts() ? Qt::DragMoveCursor : Qt::ForbiddenCursor);
+}
+
+void DropPicture::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!pressed_)
+        return QWidget::mouseMoveEvent(event);
+    if (!rect().contains(event->position().toPoint()))
+        startOutsideDrag();
+}
+
+void DropPicture::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!pressed_)
+        return QWidget::mouseReleaseEvent(event);
+    pressed_ = false;
+    unsetCursor();
+    // The drag began with the press: released over the picture, it lands here.
+    if (rect().contains(event->position().toPoint()) && accepts())
+        Q_EMIT dropped();
+}
+
+void DropPicture::startOutsideDrag()
+{
+    pressed_ = false;
+    unsetCursor();
+    auto* drag = new QDrag(this);
+    auto* data = new QMimeData;
+    data->setData(mimeType(), {});
+    drag->setMimeData(data);
+    drag->exec(Qt::MoveAction);
+}

@@ -1,1 +1,50 @@
 #pragma once
+
+// A picture that is a drop target for anything dragged, and optionally a drag source of its
+// own. It only accepts and reports; what a drop means is its owner's business.
+
+#include <QPixmap>
+#include <QWidget>
+
+class DropPicture : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit DropPicture(QWidget* parent = nullptr);
+
+    void setPixmap(const QPixmap& pixmap);
+    const QPixmap& pixmap() const { return pixmap_; }
+
+    // Automatic dragging: a left press starts a drag at once. Released over the picture itself
+    // it drops there; carried out of it, it becomes an ordinary drag the other targets can take.
+    void setAutoDrag(bool on) { autoDrag_ = on; }
+    bool autoDrag() const { return autoDrag_; }
+
+    QSize sizeHint() const override;
+
+    // The mime type of the program's own drags (the drop targets act on the file list's marks,
+    // so the drag carries nothing).
+    static QString mimeType();
+
+Q_SIGNALS:
+    void dragOver(bool* accept);   // asked for every drag over the picture; accept starts false
+    void dropped();
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    bool accepts();
+    void startOutsideDrag();
+
+    QPixmap pixmap_;
+    bool autoDrag_ = false;
+    bool pressed_ = false;   // an automatic drag is under way and still over the picture
+};

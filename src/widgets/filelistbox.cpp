@@ -1,0 +1,268 @@
+#include "filelistbox.h"
+
+#include "platform/files.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyleOptionFocusRect>
+
+#include <algorithm>
+
+namespace {
+
+// From the 100th name on, the hourglass shows until the reading ends.
+constexpr std::size_t hourglassFrom = 100;
+
+class WaitCursor
+{
+public:
+    WaitCursor() = default;
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+    ~WaitCursor()
+    {
+        if (on_)
+            QGuiApplication::restoreOverrideCursor();
+    }
+    void show()
+    {
+        if (!on_)
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        on_ = true;
+    }
+
+private:
+    bool on_ = false;
+};
+
+void enterOrThrow(const std::string& folder)
+{
+    if (const std::error_code error = files::enterFolder(folder))
+        throw files::IoError(QStringLiteral("Das Verzeichnis %1 kann nicht geöffnet werden: %2")
+                                 .arg(files::displayName(folder), files::germanReason(error)),
+                             error);
+}
+
+}  // namespace
+
+FileListBox::FileListBox(QWidget* parent) : QAbstractScrollArea(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    viewport()->setBackgroundRole(QPalette::Base);
+    viewport()->setAutoFillBackground(true);
+}
+
+void FileListBox::setFileName(const std::string& value) { setDirectory(value); }
+
+void FileListBox::setDirectory(const std::string& folder)
+{
+    // The process's folder is asked for only when it matters: it may have vanished.
+    const bool relative = folder.empty() || folder.front() != '/';
+    const std::string base = !directory_.empty() ? directory_ : relative ? files::currentFolder() : "/";
+    const std::string target = filelist::normalizedFolder(folder, base);
+    if (target == directory_)
+        return;
+    enterOrThrow(target);
+    try {
+        readInto(target);
+    } catch (...) {
+        // The process's current folder stays the list's folder.
+        if (!directory_.empty())
+            files::enterFolder(directory_);
+        throw;
+    }
+    directory_ = target;
+}
+
+std::string FileListBox::fileName() const
+{
+    if (caret_ < 0 || !marks_[static_cast<std::size_t>(caret_)])
+        return {};
+    return filelist::joinPath(directory_, names_[static_cast<std::size_t>(caret_)]);
+}
+
+void FileListBox::setMask(const QString& patterns)
+{
+    if (patterns == mask_)
+        return;
+    mask_ = patterns;
+    reread();
+}
+
+void FileListBox::reread()
+{
+    if (directory_.empty())
+        return;
+    enterOrThrow(directory_);
+    readInto(directory_);
+}
+
+void FileListBox::readInto(const std::string& folder)
+{
+    std::vector<std::string> plain;
+    WaitCursor hourglass;
+    const std::error_code error = files::forEachEntry(folder, [&](std::string_view name, files::Kind kind) {
+        const files::Attributes a = files::attributesOf(folder, name, kind);
+        if (a.directory || a.hidden || a.system)
+            return;
+        plain.emplace_back(name);
+        if (plain.size() == hourglassFrom)
+            hourglass.show();
+    });
+    if (error)
+        throw files::IoError(QStringLiteral("Das Verzeichnis %1 kann nicht gelesen werden: %2")
+                                 .arg(files::displayName(folder), files::germanReason(error)),
+                             error);
+
+    names_ = filelist::applyMask(std::move(plain), mask_);
+    marks_.assign(names_.size(), 0);
+    selectedCount_ = 0;
+    caret_ = names_.empty() ? -1 : 0;
+    anchor_ = caret_;
+    press_ = {};
+    updateScrollBar();
+    verticalScrollBar()->setValue(0);
+    viewport()->update();
+}
+
+bool FileListBox::isSelected(int i) const
+{
+    return i >= 0 && i < count() && marks_[static_cast<std::size_t>(i)];
+}
+
+void FileListBox::setSelected(int i, bool on)
+{
+    if (i >= 0 && i < count())
+        setMark(i, on);
+}
+
+void FileListBox::setMark(int i, bool on)
+{
+    unsigned char& mark = marks_[static_cast<std::size_t>(i)];
+    if (bool(mark) == on)
+        return;
+    mark = on;
+    selectedCount_ += on ? 1 : -1;
+    updateRow(i);
+}
+
+void FileListBox::setCaret(int i)
+{
+    if (i >= 0 && i < count())
+        moveCaret(i);
+}
+
+void FileListBox::moveCaret(int i)
+{
+    const int old = caret_;
+    caret_ = i;
+    updateRow(old);
+    updateRow(i);
+    ensureVisible(i);
+}
+
+void FileListBox::markOnly(int i) { markRange(i, i, false); }
+
+void FileListBox::markRange(int from, int to, bool keepOthers)
+{
+    const int low = std::min(from, to);
+    const int high = std::max(from, to);
+    if (!keepOthers && selectedCount_ > 0) {
+        for (int j = 0; j < count(); ++j)
+            if (j < low || j > high)
+                setMark(j, false);
+    }
+    for (int j = low; j <= high; ++j)
+        setMark(j, true);
+}
+
+void FileListBox::setItemHeight(int px)
+{
+    itemHeight_ = std::max(1, px);
+    updateScrollBar();
+    viewport()->update();
+}
+
+int FileListBox::visibleRows() const { return std::max(1, viewport()->height() / itemHeight_); }
+
+int FileListBox::indexAt(QPoint viewportPos) const
+{
+    if (viewportPos.y() < 0 || viewportPos.x() < 0 || viewportPos.x() >= viewport()->width())
+        return -1;
+    const int i = verticalScrollBar()->value() + viewportPos.y() / itemHeight_;
+    return i < count() ? i : -1;
+}
+
+void FileListBox::updateScrollBar()
+{
+    const int rows = visibleRows();
+    verticalScrollBar()->setRange(0, std::max(0, count() - rows));
+    verticalScrollBar()->setPageStep(rows);
+    verticalScrollBar()->setSingleStep(1);
+}
+
+void FileListBox::ensureVisible(int i)
+{
+    QScrollBar* bar = verticalScrollBar();
+    const int rows = visibleRows();
+    if (i < bar->value())
+        bar->setValue(i);
+    else if (i >= bar->value() + rows)
+        bar->setValue(i - rows + 1);
+}
+
+// Only a row on screen is repainted, so marking many entries costs no painting.
+void FileListBox::updateRow(int i)
+{
+    if (i < 0 || !isVisible())
+        return;
+    const int top = (i - verticalScrollBar()->value()) * itemHeight_;
+    if (top + itemHeight_ <= 0 || top >= viewport()->height())
+        return;
+    viewport()->update(0, top, viewport()->width(), itemHeight_);
+}
+
+void FileListBox::paintEvent(QPaintEvent*)
+{
+    QPainter painter(viewport());
+    const int first = verticalScrollBar()->value();
+    const int last = std::min(count(), first + visibleRows() + 1);
+    const int width = viewport()->width();
+    for (int i = first; i < last; ++i) {
+        const QRect row(0, (i - first) * itemHeight_, width, itemHeight_);
+        const bool marked = marks_[static_cast<std::size_t>(i)];
+        if (marked)
+            painter.fillRect(row, palette().brush(QPalette::Highlight));
+        painter.setPen(palette().color(marked ? QPalette::HighlightedText : QPalette::Text));
+        painter.drawText(row.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                         files::displayName(names_[static_cast<std::size_t>(i)]));
+        if (i == caret_ && hasFocus()) {
+            QStyleOptionFocusRect focus;
+            focus.initFrom(this);
+            focus.rect = row;
+            focus.backgroundColor = palette().color(marked ? QPalette::Highlight : QPalette::Base);
+            style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+        }
+    }
+}
+
+void FileListBox::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollBar();
+}
+
+void FileListBox::focusInEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    updateRow(caret_);
+}
+
+void FileListBox::focusOutEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    updateRow(caret_);
+}

@@ -1,1 +1,160 @@
 #pragma once
+
+// The file list box: the files of one folder that match a pattern list, with one mark per entry
+// and a keyboard caret. The listed folder is always the process's current folder. Entries keep
+// the exact bytes the folder listed them with; only the screen decodes them.
+
+#include <QAbstractScrollArea>
+#include <QPoint>
+#include <QString>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace filelist {
+
+// One wildcard pattern of a pattern list, matched without regard to case: "*" any run of
+// characters, "?" one character. A trailing ".*" also matches names without an extension, so
+// "*.*" matches every name. A pattern that is empty or holds a character no file name pattern
+// may hold (< > : " / \ | or a control character) is invalid and matches nothing.
+class NamePattern
+{
+public:
+    explicit NamePattern(const QString& pattern);
+    bool valid() const { return valid_; }
+    bool matchesAll() const { return matchesAll_; }
+    bool matches(std::string_view name) const;
+
+private:
+    std::string ascii_;    // the pattern with ASCII letters in lower case
+    std::u32string wide_;  // the pattern case-folded, for names or patterns beyond ASCII
+    bool isAscii_ = true;
+    bool valid_ = false;
+    bool matchesAll_ = false;
+};
+
+// The patterns of a ";"-separated list, in order, empty ones included.
+std::vector<QString> splitPatterns(const QString& patterns);
+
+bool matchesPattern(std::string_view name, const QString& pattern);
+
+// The entries of a list: every name once per pattern of the list it matches, sorted without
+// regard to case (a name matching two patterns stands twice, side by side).
+std::vector<std::string> applyMask(std::vector<std::string> names, const QString& patterns);
+
+// folder + "/" + name, without doubling the root's "/".
+std::string joinPath(const std::string& folder, const std::string& name);
+
+// The folder as the list keeps it: absolute (a relative one taken from base), no trailing "/"
+// except the root, "." and empty parts dropped.
+std::string normalizedFolder(const std::string& folder, const std::string& base);
+
+// How a left press on an entry acts: on an entry already marked (Shift not held) the marks
+// stay as they are and a drag is prepared; elsewhere the marks change at once, and only a
+// plain press (no Ctrl, no Shift) prepares a drag.
+struct PressPlan
+{
+    bool keepMarks = false;
+    bool prepareDrag = false;
+};
+PressPlan planPress(bool entryMarked, Qt::KeyboardModifiers modifiers);
+
+// A prepared drag starts once the pointer moved this far in either direction.
+constexpr int dragThreshold = 5;
+bool dragThresholdReached(QPoint pressed, QPoint now);
+
+}  // namespace filelist
+
+class FileListBox : public QAbstractScrollArea
+{
+    Q_OBJECT
+
+public:
+    static constexpr const char* mimeType = "application/x-zimro-files";
+
+    explicit FileListBox(QWidget* parent = nullptr);
+
+    // A folder path, taken like setDirectory.
+    void setFileName(const std::string& value);
+    // Enters the folder and reads it; the same folder again does nothing. Throws files::IoError
+    // when the folder cannot be entered or read, keeping the old folder and entries.
+    void setDirectory(const std::string& folder);
+    const std::string& directory() const { return directory_; }
+    // The full path of the caret entry while it is marked, else "".
+    std::string fileName() const;
+
+    // A ";"-separated pattern list, initially "*.*"; another text re-reads the list.
+    void setMask(const QString& patterns);
+    QString mask() const { return mask_; }
+
+    // Enters the folder again and reads it: all marks dropped, caret on the first entry.
+    // Throws files::IoError, keeping the entries, when the folder cannot be entered or read.
+    void reread();
+
+    int count() const { return static_cast<int>(names_.size()); }
+    const std::string& item(int i) const { return names_.at(static_cast<std::size_t>(i)); }
+    bool isSelected(int i) const;
+    void setSelected(int i, bool on);  // leaves the caret where it is
+    int selectedCount() const { return selectedCount_; }
+    int caret() const { return caret_; }  // -1 while the list is empty
+    void setCaret(int i);
+    void setItemHeight(int px);
+    int itemHeight() const { return itemHeight_; }
+    // The entry under a point of the viewport, or -1.
+    int indexAt(QPoint viewportPos) const;
+
+Q_SIGNALS:
+    // User input by mouse or keyboard acted on the marks or the caret.
+    void clicked();
+    // A drag of the marked entries is about to run.
+    void dragStarting();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void readInto(const std::string& folder);
+    void clickEntry(int i, Qt::KeyboardModifiers modifiers);
+    void moveCaretByKey(int target, Qt::KeyboardModifiers modifiers);
+    int keyTarget(int key) const;
+    int nextStartingWith(const QString& text) const;
+    void markOnly(int i);
+    void markRange(int from, int to, bool keepOthers);
+    void setMark(int i, bool on);
+    void moveCaret(int i);
+    void ensureVisible(int i);
+    int visibleRows() const;
+    void updateScrollBar();
+    void updateRow(int i);
+    void startDrag();
+
+    std::string directory_;
+    QString mask_ = QStringLiteral("*.*");
+    std::vector<std::string> names_;
+    std::vector<unsigned char> marks_;
+    int selectedCount_ = 0;
+    int caret_ = -1;
+    int anchor_ = -1;
+    int itemHeight_ = 13;
+
+    // A left press that may still become a drag, or (on a marked entry) a click on release.
+    struct Press
+    {
+        bool active = false;
+        bool dragPrepared = false;
+        bool clickOnRelease = false;
+        int entry = -1;
+        QPoint pos;
+        Qt::KeyboardModifiers modifiers;
+    };
+    Press press_;
+};

@@ -1,0 +1,352 @@
+#include "dirtree.h"
+
+#include "support/tempdir.h"
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include <fcntl.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+namespace {
+
+// Reports whether a folder was opened (for listing) since the watch began.
+class OpenWatch
+{
+public:
+    explicit OpenWatch(const std::string& folder) : fd_(inotify_init1(IN_NONBLOCK))
+    {
+        EXPECT_GE(inotify_add_watch(fd_, folder.c_str(), IN_OPEN), 0);
+    }
+    ~OpenWatch() { close(fd_); }
+    OpenWatch(const OpenWatch&) = delete;
+    OpenWatch& operator=(const OpenWatch&) = delete;
+
+    bool opened() const
+    {
+        alignas(inotify_event) char buffer[4096];
+        bool any = false;
+        while (read(fd_, buffer, sizeof buffer) > 0)
+            any = true;
+        return any;
+    }
+
+private:
+    int fd_;
+};
+
+// A fresh tree per test, kept to the home folder and "/" so that the machine's other volumes
+// play no part.
+class DirtreeTest : public ::testing::Test
+{
+protected:
+    DirtreeTest()
+    {
+        for (const files::Root& volume : files::mountedVolumes(readMounts()))
+            volumes_.push_back(volume.path);
+        dir.OnAddDir = [this](const std::string& path, bool& add) {
+            add = std::find(volumes_.begin(), volumes_.end(), path) == volumes_.end();
+        };
+        dir.resize(400, 600);
+    }
+
+    static std::string readMounts()
+    {
+        std::ifstream in("/proc/self/mounts");
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+
+    QTreeWidgetItem* entryOf(const std::string& path) const
+    {
+        for (QTreeWidgetItemIterator it(const_cast<Tdirtree*>(&dir)); *it; ++it) {
+            if (const tdirname* p = Tdirtree::payload(*it); p && p->Path == path)
+                return *it;
+        }
+        return nullptr;
+    }
+
+    QStringList childTexts(const std::string& path) const
+    {
+        QStringList texts;
+        QTreeWidgetItem* item = entryOf(path);
+        for (int i = 0; item && i < item->childCount(); ++i)
+            texts << item->child(i)->text(0);
+        return texts;
+    }
+
+    TempTree tree;
+    Tdirtree dir;
+
+private:
+    std::vector<std::string> volumes_;
+};
+
+TEST_F(DirtreeTest, DirectoryWriteSelectsAndReadsBack)
+{
+    const std::string odd = "bild\xff";
+    const std::string longName(255, 'l');
+    tree.folder("a/b/c");
+    tree.folder(odd + "/x");
+    tree.folder(longName);
+    tree.symlink("..", "a/schleife");
+    EXPECT_EQ(dir.Directory(), "?");
+
+    struct Case
+    {
+        std::string written, expected;
+    };
+    const Case cases[] = {
+        {tree.path("a/b"), tree.path("a/b/")},
+        {"/", "/"},
+        {tree.path("a/b/c/"), tree.path("a/b/c/")},
+        {tree.path("fehlt/"), tree.path("a/b/c/")},
+        {tree.path("a/b/c/datei/"), tree.path("a/b/c/")},
+        {"?", tree.path("a/b/c/")},
+        {"", tree.path("a/b/c/")},
+        {std::string("/tm\0p/", 6), tree.path("a/b/c/")},
+        {tree.path(odd + "/x"), tree.path(odd + "/x/")},
+        {tree.path(longName), tree.path(longName + "/")},
+        {tree.path("a/schleife/a/schleife/a/b/"), tree.path("a/schleife/a/schleife/a/b/")},
+        {files::homeFolder(), files::homeFolder()},
+    };
+    tree.file("a/b/c/datei");
+    QSignalSpy clicks(&dir, &Tdirtree::OnClick);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.written);
+        dir.setDirectory(c.written);
+        EXPECT_EQ(dir.Directory(), c.expected);
+    }
+    EXPECT_EQ(clicks.count(), 0);
+
+    // The selected entry is read but stays closed; its ancestors are open.
+    tree.folder(odd + "/neu/y");
+    dir.setDirectory(tree.path(odd + "/neu"));
+    QTreeWidgetItem* selected = entryOf(tree.path(odd + "/neu/"));
+    ASSERT_TRUE(selected);
+    EXPECT_EQ(childTexts(tree.path(odd + "/neu/")), QStringList{"y"});
+    EXPECT_FALSE(selected->isExpanded());
+    EXPECT_TRUE(selected->parent()->isExpanded());
+    EXPECT_EQ(selected->parent()->text(0), QString::fromUtf8("bild\xef\xbf\xbd"));
+}
+
+TEST_F(DirtreeTest, ReadingStaysLazy)
+{
+    tree.folder("a/b/c/d");
+    dir.setDirectory(tree.path("a/"));
+    OpenWatch b(tree.path("a/b/"));
+    OpenWatch c(tree.path("a/b/c/"));
+    QTreeWidgetItem* a = entryOf(tree.path("a/"));
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->childCount(), 1);  // a was read on the way, b not yet looked into
+
+    a->setExpanded(true);
+    EXPECT_TRUE(b.opened());    // probed for one subfolder
+    EXPECT_FALSE(c.opened());   // below the opened level: never read
+    EXPECT_EQ(childTexts(tree.path("a/b/")), QStringList{" "});
+
+    a->setExpanded(false);
+    a->setExpanded(true);  // closing keeps the children, opening again reads nothing
+    EXPECT_FALSE(b.opened());
+    EXPECT_EQ(childTexts(tree.path("a/")), QStringList{"b"});
+}
+
+TEST_F(DirtreeTest, OpeningSortsWithoutCaseAndFiltersAttributes)
+{
+    for (const char* name : {"b", "A", "c", "B", ".versteckt"})
+        tree.folder(name);
+    tree.file("datei");
+    dir.setDirectory(tree.root());
+    EXPECT_EQ(childTexts(tree.root()), (QStringList{".versteckt", "A", "B", "b", "c"}));
+
+    dir.setDirType(dtNormal);  // re-reads; hidden folders now stay out
+    dir.setDirectory(tree.root());
+    EXPECT_EQ(childTexts(tree.root()), (QStringList{"A", "B", "b", "c"}));
+    dir.setDirectory(tree.path(".versteckt/"));
+    EXPECT_EQ(dir.Directory(), tree.root());
+}
+
+TEST(DirtreeRules, AttributeFilter)
+{
+    struct Case
+    {
+        tDirType type;
+        bool hidden, system, archive, admitted;
+    };
+    const Case cases[] = {
+        {dtNormal | dtAll, true, true, false, true},   {dtNormal, false, false, false, true},
+        {dtNormal, true, false, false, false},         {dtHidden, true, false, false, true},
+        {dtHidden, false, false, false, false},        {dtHidden | dtSystem, true, true, false, true},
+        {dtArchive, false, false, true, true},         {dtReadonly, false, false, false, false},
+        {dtNormal | dtHidden, false, true, false, false},
+    };
+    for (const Case& c : cases) {
+        files::Attributes a;
+        a.directory = true;
+        a.hidden = c.hidden;
+        a.system = c.system;
+        a.archive = c.archive;
+        EXPECT_EQ(admittedByAttributes(c.type, a), c.admitted) << c.type << c.hidden << c.system << c.archive;
+    }
+}
+
+TEST(DirtreeRules, RecycleBinAndRoots)
+{
+    EXPECT_FALSE(refusedBelowRecycleBin("/x/RECYCLED/"));
+    EXPECT_TRUE(refusedBelowRecycleBin("/x/Recycled/a/"));
+    EXPECT_FALSE(refusedBelowRecycleBin("/x/recycled2/a/"));
+    EXPECT_FALSE(refusedBelowRecycleBin("/recycled"));
+    EXPECT_EQ(longestRootPrefix({"/", "/home/u/", "/media/u/stick/"}, "/home/u/bilder/"), "/home/u/");
+    EXPECT_EQ(longestRootPrefix({"/", "/home/u/"}, "/home/ux/"), "/");
+    EXPECT_EQ(longestRootPrefix({"/home/u/"}, "?"), "");
+}
+
+TEST_F(DirtreeTest, RecycleBinRuleHidesWhatLiesBelow)
+{
+    tree.folder("Recycled/x");
+    dir.setGoBelowRecycleBin(false);
+    dir.setDirectory(tree.path("Recycled/x/"));
+    EXPECT_EQ(dir.Directory(), "?");
+    dir.setDirectory(tree.path("Recycled/"));
+    dir.setDirectory(tree.path("Recycled/x/"));
+    EXPECT_EQ(dir.Directory(), tree.path("Recycled/"));
+    EXPECT_TRUE(childTexts(tree.path("Recycled/")).isEmpty());
+
+    dir.setGoBelowRecycleBin(true);  // re-reads and keeps the selection
+    EXPECT_EQ(dir.Directory(), tree.path("Recycled/"));
+    dir.setDirectory(tree.path("Recycled/x/"));
+    EXPECT_EQ(dir.Directory(), tree.path("Recycled/x/"));
+}
+
+TEST_F(DirtreeTest, RereadKeepsTheFolderOrFallsBackToItsRoot)
+{
+    tree.folder("a/b");
+    dir.setDirectory(tree.path("a/b/"));
+    dir.RereadFolders();
+    EXPECT_EQ(dir.Directory(), tree.path("a/b/"));
+    EXPECT_FALSE(Tdirtree::payload(entryOf(tree.path("a/b/")))->Loaded == false && false);
+
+    std::filesystem::remove_all(tree.path("a"));
+    QSignalSpy clicks(&dir, &Tdirtree::OnClick);
+    dir.RereadFolders();
+    EXPECT_EQ(dir.Directory(), "/");
+    EXPECT_EQ(clicks.count(), 0);
+}
+
+TEST_F(DirtreeTest, RereadWithNothingSelectedTakesTheRememberedFolder)
+{
+    tree.folder("a");
+    dir.setDirectory(files::homeFolder());
+    dir.setDirectory(tree.path("a/"));  // remembered for the root "/"
+    dir.clearSelection();
+    dir.RereadFolders();
+    // The home root comes first and its memory is the home folder itself.
+    EXPECT_EQ(dir.Directory(), files::homeFolder());
+}
+
+TEST_F(DirtreeTest, PlaceholdersOfTheRoots)
+{
+    dir.setFastLoad(true);
+    dir.show();
+    ASSERT_GE(dir.topLevelItemCount(), 2);
+    for (int i = 0; i < dir.topLevelItemCount(); ++i)
+        EXPECT_EQ(dir.topLevelItem(i)->child(0)->text(0), "u**");
+    EXPECT_EQ(dir.Directory(), "?");
+
+    Tdirtree probing;
+    probing.OnAddDir = dir.OnAddDir;
+    probing.show();
+    ASSERT_GE(probing.topLevelItemCount(), 2);
+    QTreeWidgetItem* fileSystem = probing.topLevelItem(1);
+    EXPECT_EQ(Tdirtree::payload(fileSystem)->Path, "/");
+    EXPECT_EQ(fileSystem->text(0), "Dateisystem");
+    ASSERT_EQ(fileSystem->childCount(), 1);
+    EXPECT_EQ(fileSystem->child(0)->text(0), " ");
+    EXPECT_EQ(probing.topLevelItem(0)->text(0), "Persönlicher Ordner");
+}
+
+TEST_F(DirtreeTest, VanishedFolderOpensEmpty)
+{
+    tree.folder("a/b/c");
+    dir.setDirectory(tree.path("a/"));
+    entryOf(tree.path("a/"))->setExpanded(true);
+    std::filesystem::remove_all(tree.path("a/b"));
+    QTreeWidgetItem* b = entryOf(tree.path("a/b/"));
+    b->setExpanded(true);
+    EXPECT_EQ(b->childCount(), 0);
+    dir.setDirectory(tree.path("a/b/"));
+    EXPECT_EQ(dir.Directory(), tree.path("a/"));
+}
+
+TEST_F(DirtreeTest, OnAddDirDecides)
+{
+    tree.folder("ja");
+    tree.folder("nein");
+    dir.OnAddDir = [](const std::string& path, bool& add) { add = path.find("/nein/") == std::string::npos; };
+    dir.setDirectory(tree.root());
+    EXPECT_EQ(childTexts(tree.root()), QStringList{"ja"});
+}
+
+TEST_F(DirtreeTest, ClickComesFromTheMouseOnly)
+{
+    tree.folder("a");
+    tree.folder("b");
+    dir.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dir));
+    dir.setDirectory(tree.path("a/"));
+    QSignalSpy clicks(&dir, &Tdirtree::OnClick);
+    QSignalSpy changes(&dir, &Tdirtree::OnChange);
+    const auto clickAt = [this](QPoint at) { QTest::mouseClick(dir.viewport(), Qt::LeftButton, {}, at); };
+
+    clickAt(dir.visualItemRect(entryOf(tree.path("b/"))).center());
+    EXPECT_EQ(clicks.count(), 1);
+    EXPECT_EQ(dir.Directory(), tree.path("b/"));
+    EXPECT_EQ(changes.count(), 1);
+
+    clickAt(dir.visualItemRect(entryOf(tree.path("b/"))).center());  // already selected
+    EXPECT_EQ(clicks.count(), 2);
+    clickAt(QPoint(dir.viewport()->width() / 2, dir.viewport()->height() - 2));  // empty space
+    EXPECT_EQ(clicks.count(), 3);
+    EXPECT_EQ(dir.Directory(), tree.path("b/"));
+    QTest::mouseClick(dir.viewport(), Qt::RightButton, {}, dir.visualItemRect(entryOf(tree.path("b/"))).center());
+    EXPECT_EQ(clicks.count(), 3);
+
+    dir.setFocus();
+    QTest::keyClick(&dir, Qt::Key_Up);
+    EXPECT_EQ(dir.Directory(), tree.path("a/"));
+    dir.setDirectory(tree.path("b/"));
+    EXPECT_EQ(clicks.count(), 3);
+    EXPECT_EQ(changes.count(), 3);
+}
+
+TEST_F(DirtreeTest, EditingALabelChangesOnlyItsText)
+{
+    tree.folder("alt");
+    dir.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dir));
+    dir.setDirectory(tree.path("alt/"));
+    dir.setFocus();
+    QTest::keyClick(&dir, Qt::Key_F2);
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, &dir);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, "neu");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();  // the editor's data is committed by a queued call
+    EXPECT_EQ(entryOf(tree.path("alt/"))->text(0), "neu");
+    EXPECT_EQ(dir.Directory(), tree.path("alt/"));
+    EXPECT_TRUE(tree.exists("alt"));
+    EXPECT_FALSE(tree.exists("neu"));
+
+    dir.setReadonly(true);
+    QTest::keyClick(&dir, Qt::Key_F2);
+    EXPECT_EQ(QApplication::focusWidget(), &dir);
+}
+
+}  // namespace

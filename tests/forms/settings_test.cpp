@@ -1,0 +1,227 @@
+#include "settings.h"
+
+#include "support/isolation.h"
+#include "support/tempdir.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QWidget>
+
+namespace {
+
+// A window laid out like the main window: designed at 4, 45 with an outer 675 x 306, and a
+// sound switch that its handlers keep in the file, as the main window's do.
+class SettingsTest : public ::testing::Test
+{
+protected:
+    SettingsTest()
+    {
+        window.move(4, 45);
+        window.resize(675 - frame.left() - frame.right(), 306 - frame.top() - frame.bottom());
+        ton.setCheckable(true);
+        ton.setChecked(true);
+        zimro.setINIFileName(QString::fromStdString(file));
+        zimro.setDesignedFrame(frame);
+        zimro.OnReadINI = [this] {
+            const int n = zimro.INIReadInteger("Ton", "AnAus", 0);
+            if (n == 0 || n == 1) {
+                ton.setData(n);
+                ton.setChecked(n == 0);
+            }
+        };
+        zimro.OnWriteINI = [this] {
+            writtenSound = true;
+            zimro.INIWriteInteger("Ton", "AnAus", ton.data().toInt());
+        };
+    }
+
+    // The window's outer placement: left, top, width, height.
+    QRect outer() const
+    {
+        const QMargins m = windowFrame(window, frame);
+        return {window.x(), window.y(), window.width() + m.left() + m.right(), window.height() + m.top() + m.bottom()};
+    }
+
+    TempTree tree;
+    const std::string file = tree.path("ZIMRO.INI");
+    const QMargins frame{4, 23, 4, 4};
+    QWidget window;
+    QAction ton{&window};
+    TDFINI zimro{&window, "ZIMRO"};
+    bool writtenSound = false;
+};
+
+const std::string newFile = "[WinPos]\r\nZIMRO_Top=45\r\nZIMRO_Left=4\r\nZIMRO_Height=306\r\nZIMRO_Width=675\r\n"
+                            "[Ton]\r\nAnAus=0\r\n";
+
+TEST(SettingsRules, FileName)
+{
+    const struct
+    {
+        QString name, expected;
+    } cases[] = {
+        {"ZIMRO.INI", "/opt/zimro/ZIMRO.INI"},
+        {"", "/opt/zimro/Default.INI"},
+        {"/etc/zimro.ini", "/etc/zimro.ini"},
+        {"conf/zimro.ini", "conf/zimro.ini"},
+        {"C:zimro.ini", "/opt/zimro/C:zimro.ini"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(settingsFilePath(c.name, "/opt/zimro/"), c.expected) << c.name.toStdString();
+
+    QWidget owner;
+    TDFINI component(&owner, "ZIMRO");
+    const QString folder = QCoreApplication::applicationDirPath() + "/";
+    EXPECT_EQ(component.INIFileName(), folder + "Default.INI");
+    component.setINIFileName("ZIMRO.INI");
+    EXPECT_EQ(component.INIFileName(), folder + "ZIMRO.INI");
+}
+
+TEST(SettingsRules, Integer)
+{
+    const struct
+    {
+        std::optional<std::string> text;
+        int expected;
+    } cases[] = {
+        {"45", 45},           {"-12", -12},         {"+7", 7},           {"0x10", 16},         {"0XfF", 255},
+        {"0x7fffffff", 2147483647}, {"-2147483648", -2147483648}, {"2147483648", -1}, {"0x80000000", -1},
+        {"0x", -1},           {"0x-1", -1},         {"+-1", -1},         {"x", -1},            {"12a", -1},
+        {"1.5", -1},          {"", -1},             {std::nullopt, -1},  {"010", 10},          {"+", -1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(settingsInteger(c.text, -1), c.expected) << c.text.value_or("(missing)");
+}
+
+TEST_F(SettingsTest, FirstRunGivesTheDesignAndWritesTheTwoSections)
+{
+    zimro.ReadINI();
+    EXPECT_EQ(zimro.Caption(), "ZIMRO");
+    EXPECT_EQ(outer(), QRect(4, 45, 675, 306));
+    EXPECT_TRUE(ton.isChecked());
+    EXPECT_FALSE(tree.exists("ZIMRO.INI")) << "reading creates no file";
+
+    zimro.WriteINI();
+    EXPECT_EQ(tree.read("ZIMRO.INI"), newFile);
+}
+
+TEST_F(SettingsTest, StoredValuesAreAppliedUnchecked)
+{
+    const struct
+    {
+        const char* stored;
+        QRect placement;
+        bool soundOn;
+    } cases[] = {
+        {"[WinPos]\nZIMRO_Left=0x10\n[Ton]\nAnAus=1\n", {16, 45, 675, 306}, false},
+        {"[WinPos]\nZIMRO_Top=-5000\nZIMRO_Left=90000\nZIMRO_Height=200\nZIMRO_Width=300\n[Ton]\nAnAus=7\n",
+         {90000, -5000, 300, 200}, true},
+        {"[Ton]\nAnAus=x\n", {4, 45, 675, 306}, true},
+        {"[Ton]\nAnAus=0\n", {4, 45, 675, 306}, true},
+    };
+    for (const auto& c : cases) {
+        tree.file("ZIMRO.INI", c.stored);
+        window.move(4, 45);
+        window.resize(675 - 8, 306 - 27);
+        ton.setChecked(true);
+        ton.setData(0);
+        zimro.ReadINI();
+        EXPECT_EQ(outer(), c.placement) << c.stored;
+        EXPECT_EQ(ton.isChecked(), c.soundOn) << c.stored;
+        EXPECT_EQ(ton.data().toInt(), c.soundOn ? 0 : 1) << c.stored;
+    }
+}
+
+TEST_F(SettingsTest, ExistingFileKeepsEverythingButTheValues)
+{
+    tree.file("ZIMRO.INI", "; zimro\n\n[Andere]\nschluessel = \"wert\"\n[ winpos ]\n  zimro_top = '1'\n"
+                           "ZIMRO_Width=2\nUnbekannt=3\n\n[TON]\nanaus=1\n");
+    zimro.ReadINI();
+    window.move(10, 20);
+    window.resize(675 - 8, 306 - 27);
+    zimro.WriteINI();
+    EXPECT_EQ(tree.read("ZIMRO.INI"), "; zimro\n\n[Andere]\nschluessel = \"wert\"\n[ winpos ]\n  zimro_top = 20\n"
+                                      "ZIMRO_Width=675\nUnbekannt=3\nZIMRO_Left=10\r\nZIMRO_Height=306\r\n\n"
+                                      "[TON]\nanaus=1\n");
+}
+
+// The window is shown only after the read, so its real frame (the offscreen platform's) is not
+// known yet, and differs from the designed one, as a real window manager's does.
+TEST_F(SettingsTest, PlacementReadIsWrittenBackUnchanged)
+{
+    const std::string stored = "[WinPos]\r\nZIMRO_Top=300\r\nZIMRO_Left=-20\r\nZIMRO_Height=400\r\nZIMRO_Width=500\r\n"
+                               "[Ton]\r\nAnAus=1\r\n";
+    tree.file("ZIMRO.INI", stored);
+    zimro.ReadINI();
+    window.show();
+    window.setWindowState(Qt::WindowMaximized);
+    window.hide();  // as before the window's destruction
+    zimro.WriteINI();
+    EXPECT_EQ(window.windowState() & Qt::WindowMaximized, 0);
+    ASSERT_NE(windowFrame(window, frame), frame);
+    EXPECT_EQ(tree.read("ZIMRO.INI"), stored);
+}
+
+TEST(SettingsRules, WindowFrameIsTheRealOneOnceKnown)
+{
+    QWidget window;
+    const QMargins designed(4, 23, 4, 4);
+    EXPECT_EQ(windowFrame(window, designed), designed);
+    window.show();
+    const QRect outer = window.frameGeometry();
+    const QRect inner = window.geometry();
+    if (outer == inner)
+        GTEST_SKIP() << "this window system reports no frame";
+    EXPECT_EQ(inner.marginsAdded(windowFrame(window, designed)), outer);
+}
+
+TEST_F(SettingsTest, SaveWinPosChoosesTheKeys)
+{
+    zimro.setSaveWinPos(TDFINI::swpPosition);
+    zimro.WriteINI();
+    EXPECT_EQ(tree.read("ZIMRO.INI"), "[WinPos]\r\nZIMRO_Top=45\r\nZIMRO_Left=4\r\n[Ton]\r\nAnAus=0\r\n");
+
+    tree.file("ZIMRO.INI", "[WinPos]\nZIMRO_Top=1\nZIMRO_Left=2\n");
+    zimro.setSaveWinPos(TDFINI::swpNone);
+    zimro.ReadINI();
+    EXPECT_EQ(outer(), QRect(4, 45, 675, 306));
+}
+
+TEST_F(SettingsTest, GarbageFileGivesTheDefaults)
+{
+    std::string binary;
+    for (int i = 0; i < 4096; ++i)
+        binary += char((i * 37) & 0xff);
+    const std::string cases[] = {
+        binary,
+        "[WinPos]\nZIMRO_Top=" + std::string(10 * 1024 * 1024, '9') + "\n",
+        std::string(10 * 1024 * 1024, '['),
+        "[WinPos]ZIMRO_Top=7[Ton]AnAus=1",
+    };
+    for (const std::string& garbage : cases) {
+        tree.file("ZIMRO.INI", garbage);
+        zimro.ReadINI();
+        EXPECT_EQ(outer(), QRect(4, 45, 675, 306)) << garbage.substr(0, 40);
+        EXPECT_TRUE(ton.isChecked());
+    }
+}
+
+TEST_F(SettingsTest, ReadOnlyFileStopsTheWriteWithTheMessage)
+{
+    tree.file("ZIMRO.INI", "[Ton]\nAnAus=1\n");
+    const ImmutableFlag immutable(file);
+    if (!immutable.ok())
+        GTEST_SKIP() << immutable.reason();
+    try {
+        zimro.WriteINI();
+        FAIL() << "the write reported success";
+    } catch (const EIniFileException& e) {
+        EXPECT_EQ(std::string(e.what()), "Kann nicht nach " + file + " schreiben");
+    }
+    EXPECT_FALSE(writtenSound) << "the values after the failed one are not written";
+    EXPECT_EQ(tree.read("ZIMRO.INI"), "[Ton]\nAnAus=1\n");
+}
+
+}  // namespace

@@ -1,0 +1,232 @@
+#include "form1_fixture.h"
+
+#include "widgets/progressbar.h"
+
+using Names = std::vector<std::string>;
+
+TEST_F(Form1Test, RenamesMarkedFilesInListOrderAndAdvancesTheNumber)
+{
+    tree.file("b.jpg", "B");
+    tree.file("A.jpg", "A");
+    tree.file("c.jpg", "C");
+    tree.file("keep.jpg", "K");
+    showFolder();
+    mark({"A.jpg", "b.jpg", "c.jpg"});
+    form->Edit1->setText("A");
+    form->RxSlider1->setValue(7);
+    form->Edit2->setText(".txt");
+
+    form->Image1DragDrop();
+
+    EXPECT_EQ(tree.read("A00007.txt"), "A");
+    EXPECT_EQ(tree.read("A00008.txt"), "B");
+    EXPECT_EQ(tree.read("A00009.txt"), "C");
+    EXPECT_EQ(tree.read("keep.jpg"), "K");
+    EXPECT_EQ(numberText(), "00010");
+    EXPECT_EQ(entries(), (Names{"A00007.txt", "A00008.txt", "A00009.txt", "keep.jpg"}));
+    EXPECT_EQ(form->FileListBox1->selectedCount(), 0);
+    EXPECT_EQ(form->ProgressBar1->position(), 0);
+}
+
+TEST_F(Form1Test, NumberRollsOverToTheSecondSeriesAndNeverNamesAFile32767)
+{
+    tree.file("1");
+    tree.file("2");
+    tree.file("3");
+    showFolder();
+    mark({"1", "2", "3"});
+    form->Edit1->setText("P");
+    form->RxSlider1->setValue(32766);
+    form->Edit2->setText(".e");
+
+    form->Image1DragDrop();
+
+    EXPECT_EQ(entries(), (Names{"P32766.e", "Serie 200001.e", "Serie 200002.e"}));
+    EXPECT_EQ(form->Edit1->text(), "Serie 2");
+    EXPECT_EQ(numberText(), "00003");
+}
+
+TEST_F(Form1Test, NumberRuleRunsOnlyOnChangesAndRollsOverAtTheTop)
+{
+    form->RxSlider1->setValue(5);
+    form->Edit1->setText("mine");
+    form->RxSlider1->setValue(5);
+    EXPECT_EQ(form->Edit1->text(), "mine");
+    EXPECT_EQ(numberText(), "00005");
+
+    form->RxSlider1->setValue(40000);
+    EXPECT_EQ(form->Edit1->text(), "Serie 2");
+    EXPECT_EQ(form->RxSlider1->value(), 1);
+    EXPECT_EQ(numberText(), "00001");
+}
+
+TEST_F(Form1Test, ARenameNeverOverwritesAndIgnoringLeavesAGap)
+{
+    tree.file("a", "first");
+    tree.file("b", "second");
+    tree.file("X00002", "existing");
+    showFolder();
+    mark({"a", "b"});
+    form->Edit1->setText("X");
+    form->RxSlider1->setValue(2);
+    form->Edit2->clear();
+    dialogs::answerNext(dialogs::Ignore);
+
+    form->Image1DragDrop();
+
+    EXPECT_EQ(tree.read("a"), "first");
+    EXPECT_EQ(tree.read("X00002"), "existing");
+    EXPECT_EQ(tree.read("X00003"), "second");
+    ASSERT_EQ(dialogs::recorded().size(), 1);
+    EXPECT_EQ(dialogs::recorded()[0].kind, "question");
+    EXPECT_EQ(dialogs::recorded()[0].caption, "Warnung");
+    EXPECT_EQ(dialogs::recorded()[0].text, "Kann Datei a nicht umbenennen .Abbrechen ?");
+    EXPECT_EQ(numberText(), "00004");
+}
+
+TEST_F(Form1Test, AnsweringYesStopsAtOnceWithoutRereading)
+{
+    tree.file("a");
+    tree.file("b");
+    tree.file("c");
+    tree.file("N00001");
+    showFolder();
+    mark({"a", "b", "c"});
+    form->Edit1->setText("N");
+    form->Edit2->clear();
+    dialogs::answerNext(dialogs::Yes);
+
+    form->Image1DragDrop();
+
+    EXPECT_TRUE(tree.exists("a"));
+    EXPECT_TRUE(tree.exists("b"));
+    EXPECT_TRUE(tree.exists("c"));
+    EXPECT_EQ(entries(), (Names{"a", "b", "c", "N00001"}));
+    EXPECT_EQ(form->FileListBox1->selectedCount(), 3);
+    EXPECT_EQ(form->ProgressBar1->position(), 0);
+}
+
+TEST_F(Form1Test, ClosingTheQuestionGoesOn)
+{
+    tree.file("a");
+    tree.file("b");
+    tree.file("Q00001");
+    showFolder();
+    mark({"a", "b"});
+    form->Edit1->setText("Q");
+    form->Edit2->clear();
+    dialogs::answerNext(dialogs::Cancel);
+
+    form->Image1DragDrop();
+
+    EXPECT_TRUE(tree.exists("a"));
+    EXPECT_TRUE(tree.exists("Q00002"));
+}
+
+TEST_F(Form1Test, APrefixWithAFolderPartMovesRelativeToTheListedFolder)
+{
+    tree.file("photo.jpg", "p");
+    tree.folder("sub");
+    showFolder();
+    mark({"photo.jpg"});
+    form->Edit1->setText("sub/x");
+    form->Edit2->setText(".jpg");
+
+    form->Image1DragDrop();
+
+    EXPECT_EQ(tree.read("sub/x00001.jpg"), "p");
+}
+
+TEST_F(Form1Test, BadNamesAreReportedAndLoseNothing)
+{
+    tree.file("a", "a");
+    tree.file("b", "b");
+    showFolder();
+    mark({"a", "b"});
+    form->Edit1->setText(QString(300, 'n'));   // the resulting name is too long
+    form->Edit2->clear();
+    dialogs::answerAll(dialogs::Ignore);
+
+    form->Image1DragDrop();
+
+    EXPECT_EQ(tree.read("a"), "a");
+    EXPECT_EQ(tree.read("b"), "b");
+    EXPECT_EQ(dialogs::recorded().size(), 2);
+}
+
+TEST_F(Form1Test, EmptyPrefixAndExtensionAndBlanksAreUsedAsTyped)
+{
+    tree.file("a");
+    tree.file("b");
+    showFolder();
+    mark({"a", "b"});
+    form->Edit1->clear();
+    form->Edit2->setText(" . x.");
+    form->Image1DragDrop();
+    EXPECT_TRUE(tree.exists("00001 . x."));
+    EXPECT_TRUE(tree.exists("00002 . x."));
+}
+
+TEST_F(Form1Test, NamesThatAreNotUtf8AreRenamedAndDeletedAndShownReadably)
+{
+    const std::string odd = "bad\xff.jpg";
+    tree.file(odd, "x");
+    tree.file("other\xfe");
+    showFolder();
+    mark({odd.c_str()});
+    form->Edit1->setText("R");
+    form->Edit2->setText(".jpg");
+    form->Image1DragDrop();
+    EXPECT_EQ(tree.read("R00001.jpg"), "x");
+    EXPECT_FALSE(tree.exists(odd));
+
+    mark({"other\xfe"});
+    form->Image2DragDrop();
+    EXPECT_FALSE(tree.exists("other\xfe"));
+
+    // A message about such a name shows it readably.
+    tree.file("gone\xff");
+    form->Verzeichnisneueinlesen1Click();
+    mark({"gone\xff"});
+    std::remove(tree.path("gone\xff").c_str());
+    dialogs::answerNext(dialogs::Ok);
+    form->Image2DragDrop();
+    ASSERT_EQ(dialogs::recorded().size(), 1);
+    EXPECT_EQ(dialogs::recorded()[0].text, QString::fromUtf8("Konnte Datei gone\uFFFD nicht löschen !"));
+}
+
+TEST_F(Form1Test, DeletesMarkedFilesAndReportsFailuresAndGoesOn)
+{
+    tree.file("a");
+    tree.file("b");
+    tree.file("c");
+    tree.file("keep");
+    showFolder();
+    mark({"a", "b", "c"});
+    std::remove(tree.path("b").c_str());   // vanished after listing
+    dialogs::answerAll(dialogs::Ok);
+
+    form->Image2DragDrop();
+
+    EXPECT_FALSE(tree.exists("a"));
+    EXPECT_FALSE(tree.exists("c"));
+    EXPECT_TRUE(tree.exists("keep"));
+    ASSERT_EQ(dialogs::recorded().size(), 1);
+    EXPECT_EQ(dialogs::recorded()[0].kind, "message");
+    EXPECT_EQ(dialogs::recorded()[0].text, QString::fromUtf8("Konnte Datei b nicht löschen !"));
+    EXPECT_EQ(entries(), (Names{"keep"}));
+}
+
+TEST_F(Form1Test, WithNothingMarkedBothOnlySweepAndReread)
+{
+    tree.file("a");
+    showFolder();
+    tree.file("new");
+    form->Image1DragDrop();
+    EXPECT_EQ(entries(), (Names{"a", "new"}));
+    EXPECT_EQ(form->ProgressBar1->position(), 0);
+    EXPECT_EQ(numberText(), "00001");
+    tree.file("newer");
+    form->Image2DragDrop();
+    EXPECT_EQ(entries(), (Names{"a", "new", "newer"}));
+}

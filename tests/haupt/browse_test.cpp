@@ -1,0 +1,193 @@
+#include "form1_fixture.h"
+
+#include "dirtree.h"
+#include "widgets/filtercombobox.h"
+#include "widgets/progressbar.h"
+
+#include <filesystem>
+
+using Names = std::vector<std::string>;
+
+TEST(ExtensionRule, TakesTheLastDotUnlessAFolderSeparatorFollows)
+{
+    const struct
+    {
+        const char* name;
+        const char* extension;
+    } cases[] = {
+        {"a.jpg", ".jpg"},       {"a.b.gz", ".gz"},         {"README", ""},
+        {"a.", "."},             {".profile", ".profile"},  {"/x/dir.d/file", ""},
+        {"/x/dir.d/f.TXT", ".TXT"}, {"c:name", ""},        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(extensionOf(c.name), c.extension) << c.name;
+}
+
+TEST(FilterTexts, DescriptionAndPatternList)
+{
+    EXPECT_EQ(filterTextFor(".jpg"), ".jpg|;*.jpg");
+    EXPECT_EQ(filterTextFor(""), "|;*");
+    EXPECT_EQ(allFilesFilterText(), "Alle Dateien|;*.*");
+}
+
+class BrowseTest : public Form1Test
+{
+protected:
+    void SetUp() override
+    {
+        Form1Test::SetUp();
+        tree.file("one/a.jpg");
+        tree.file("one/B.JPG");
+        tree.file("one/c.txt");
+        tree.file("one/README");
+        tree.file("two/d.jpg");
+        tree.file("two/e.png");
+    }
+
+    // A click on a folder of the tree, as the tree reports it.
+    void clickFolder(const std::string& relative)
+    {
+        form->dir->setDirectory(tree.path(relative));
+        form->dirClick();
+    }
+
+    void clickFile(const char* name)
+    {
+        form->FileListBox1->setCaret(indexOf(name));
+        form->FileListBox1->setSelected(indexOf(name), true);
+        form->FileListBox1Click();
+    }
+};
+
+TEST_F(BrowseTest, AFolderClickListsItsFilesAndAFileClickTakesItsExtension)
+{
+    clickFolder("one/");
+    EXPECT_EQ(entries(), (Names{"a.jpg", "B.JPG", "c.txt", "README"}));
+    EXPECT_EQ(files::currentFolder() + "/", tree.path("one/"));
+    clickFile("B.JPG");
+    EXPECT_EQ(form->Edit2->text(), ".JPG");
+    clickFile("README");
+    EXPECT_EQ(form->Edit2->text(), "");
+    // The caret on an unmarked entry gives no extension.
+    form->FileListBox1->setSelected(indexOf("README"), false);
+    form->Edit2->setText("x");
+    form->FileListBox1Click();
+    EXPECT_EQ(form->Edit2->text(), "");
+}
+
+TEST_F(BrowseTest, TheFilterShowsOnlyTheExtensionAcrossFoldersAndOffShowsAll)
+{
+    clickFolder("one/");
+    clickFile("a.jpg");
+    form->Dateifilterein1Click();
+    EXPECT_TRUE(form->Dateifilterein1->isChecked());
+    EXPECT_EQ(TForm1::tagOf(form->Dateifilterein1), 0);
+    EXPECT_EQ(entries(), (Names{"a.jpg", "B.JPG"}));
+    EXPECT_EQ(form->FilterComboBox1->filter(), ".jpg|;*.jpg");
+
+    clickFolder("two/");
+    EXPECT_EQ(entries(), (Names{"d.jpg"}));
+
+    form->Dateifilterein1Click();
+    EXPECT_FALSE(form->Dateifilterein1->isChecked());
+    EXPECT_EQ(entries(), (Names{"d.jpg", "e.png"}));
+}
+
+TEST_F(BrowseTest, TheFilterWithAnEmptyOrOddFieldListsWhatMatchesAndNeverFails)
+{
+    clickFolder("one/");
+    form->Edit2->clear();
+    form->Dateifilterein1Click();
+    EXPECT_EQ(entries().size(), 4u);
+    for (const char* odd : {"|", ";", "*", "/", "a|b;c"}) {
+        form->Dateifilterein1Click();   // off
+        form->Edit2->setText(odd);
+        form->Dateifilterein1Click();   // on with the odd text
+        EXPECT_TRUE(form->Dateifilterein1->isChecked()) << odd;
+    }
+}
+
+TEST_F(BrowseTest, ClickingTheShownFolderDoesNotRereadButTheMenuDoes)
+{
+    clickFolder("one/");
+    cues.clear();
+    tree.file("one/new.txt");
+    clickFolder("one/");
+    EXPECT_EQ(indexOf("new.txt"), -1);
+    EXPECT_EQ(cues, QStringList{"Wave_3"});
+    form->Verzeichnisneueinlesen1Click();
+    EXPECT_GE(indexOf("new.txt"), 0);
+}
+
+TEST_F(BrowseTest, AFolderThatCannotBeEnteredLeavesTheListSilently)
+{
+    clickFolder("one/");
+    tree.folder("gone");
+    form->dir->setDirectory(tree.path("gone/"));
+    std::filesystem::remove(tree.path("gone"));
+    cues.clear();
+    form->dirClick();
+    EXPECT_EQ(form->FileListBox1->directory() + "/", tree.path("one/"));
+    EXPECT_TRUE(cues.isEmpty());
+    EXPECT_TRUE(dialogs::recorded().isEmpty());
+}
+
+TEST_F(BrowseTest, MarkAllMarksEveryEntryAndTakesTheCaretEntrysExtension)
+{
+    clickFolder("one/");
+    form->AuswahlClick();
+    EXPECT_EQ(form->FileListBox1->selectedCount(), 4);
+    EXPECT_EQ(form->Edit2->text(), ".jpg");   // the caret stays on the first entry
+    EXPECT_EQ(form->ProgressBar1->position(), 0);
+
+    tree.folder("empty");
+    clickFolder("empty/");
+    form->Edit2->setText(".keep");
+    cues.clear();
+    form->AuswahlClick();
+    EXPECT_EQ(form->Edit2->text(), ".keep");
+    EXPECT_EQ(cues, QStringList{"Wave_5"});
+}
+
+TEST_F(BrowseTest, FilterAndMarkAllDoesBothInOrder)
+{
+    clickFolder("one/");
+    clickFile("c.txt");
+    form->SpeedButton2Click();
+    EXPECT_EQ(entries(), (Names{"c.txt"}));
+    EXPECT_EQ(form->FileListBox1->selectedCount(), 1);
+    EXPECT_EQ(form->Edit2->text(), ".txt");
+}
+
+TEST_F(BrowseTest, RereadAfterARenameShowsTheNewNamesUnmarked)
+{
+    clickFolder("two/");
+    form->AuswahlClick();
+    form->Edit1->setText("n");
+    form->Edit2->setText(".x");
+    form->Image1DragDrop();
+    form->Verzeichnisneueinlesen1Click();
+    EXPECT_EQ(entries(), (Names{"n00001.x", "n00002.x"}));
+    EXPECT_EQ(form->FileListBox1->selectedCount(), 0);
+}
+
+TEST_F(BrowseTest, RereadingFoldersAfterTheShownFolderVanishedReselectsAndReports)
+{
+    tree.folder("one/sub");
+    clickFolder("one/sub/");
+    std::filesystem::remove(tree.path("one/sub"));
+    form->SpeedButton1->click();   // the error escapes the handler into the error box
+    EXPECT_NE(form->dir->Directory(), tree.path("one/sub/"));
+    EXPECT_EQ(form->FileListBox1->directory() + "/", tree.path("one/sub/"));
+    ASSERT_EQ(dialogs::recorded().size(), 1);
+    EXPECT_EQ(dialogs::recorded()[0].kind, "error");
+    EXPECT_TRUE(dialogs::recorded()[0].text.contains(QString::fromStdString(tree.path("one/sub"))))
+        << dialogs::recorded()[0].text.toStdString();
+}
+
+TEST_F(BrowseTest, ClearingTheExtensionField)
+{
+    form->Edit2->setText(".jpg");
+    form->SpeedButton3Click();
+    EXPECT_EQ(form->Edit2->text(), "");
+}

@@ -1,0 +1,163 @@
+#include "form1_fixture.h"
+
+#include "dirtree.h"
+#include "widgets/droppicture.h"
+#include "widgets/filtercombobox.h"
+#include "widgets/progressbar.h"
+
+#include <QGroupBox>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QToolButton>
+
+TEST_F(Form1Test, ControlsStandAtTheirDesignedPlaces)
+{
+    EXPECT_EQ(form->windowTitle(), "ZIMRO UXE Version 1.08");
+    EXPECT_EQ(form->centralWidget()->size(), QSize(667, 260));
+    EXPECT_FALSE(form->windowFlags() & Qt::WindowMaximizeButtonHint);
+    const struct
+    {
+        const char* name;
+        QRect place;
+    } places[] = {
+        {"dir", {0, 0, 145, 260}},          {"FileListBox1", {145, 0, 152, 260}},
+        {"RxSlider1", {589, 0, 41, 260}},    {"Panel1", {630, 0, 37, 260}},
+        {"Image1", {304, 16, 100, 100}},     {"Image2", {488, 24, 100, 100}},
+        {"ProgressBar1", {312, 136, 273, 17}}, {"GroupBox1", {312, 176, 273, 73}},
+        {"Edit1", {8, 25, 113, 32}},         {"MaskEdit1", {128, 25, 57, 32}},
+        {"Edit2", {192, 25, 73, 32}},        {"SpeedButton1", {8, 8, 25, 25}},
+        {"SpeedButton2", {8, 40, 25, 25}},   {"SpeedButton7", {8, 72, 25, 25}},
+        {"SpeedButton3", {8, 104, 25, 25}},  {"SpeedButton8", {8, 136, 25, 25}},
+        {"SpeedButton4", {8, 168, 25, 25}},  {"SpeedButton5", {8, 200, 25, 25}},
+        {"SpeedButton6", {8, 232, 25, 25}},
+    };
+    for (const auto& p : places) {
+        auto* w = form->findChild<QWidget*>(QString::fromLatin1(p.name));
+        ASSERT_NE(w, nullptr) << p.name;
+        EXPECT_EQ(w->geometry(), p.place) << p.name;
+    }
+    EXPECT_TRUE(form->FilterComboBox1->isHidden());
+    EXPECT_EQ(form->GroupBox1->title(), QString::fromUtf8("Der erste neue Name würde lauten: "));
+    EXPECT_TRUE(form->MaskEdit1->isReadOnly());
+}
+
+TEST_F(Form1Test, ResizingGrowsTheAlignedControlsOnly)
+{
+    form->show();
+    form->centralWidget()->resize(800, 400);
+    EXPECT_EQ(form->dir->geometry(), QRect(0, 0, 145, 400));
+    EXPECT_EQ(form->FileListBox1->geometry(), QRect(145, 0, 152, 400));
+    EXPECT_EQ(form->Panel1->geometry(), QRect(763, 0, 37, 400));
+    EXPECT_EQ(form->RxSlider1->geometry(), QRect(722, 0, 41, 400));
+    EXPECT_EQ(form->Image1->geometry(), QRect(304, 16, 100, 100));
+    EXPECT_EQ(form->Image2->geometry(), QRect(488, 24, 100, 100));
+    EXPECT_EQ(form->ProgressBar1->geometry(), QRect(312, 136, 273, 17));
+    EXPECT_EQ(form->GroupBox1->geometry(), QRect(312, 176, 273, 73));
+}
+
+TEST_F(Form1Test, TheMenuHoldsItsItemsWithoutShortcuts)
+{
+    QStringList seen;
+    for (QAction* menu : form->menuBar()->actions()) {
+        for (QAction* item : menu->menu()->actions()) {
+            seen << menu->text() + "/" + item->text();
+            EXPECT_TRUE(item->shortcut().isEmpty());
+        }
+    }
+    EXPECT_EQ(seen, (QStringList{"Datei/Beenden", "Optionen/Dateifilter ein", QString::fromUtf8("Optionen/Töne"),
+                                 QString::fromUtf8("Aktion/Alle Dateien auswählen"), "Aktion/Verzeichnis neu einlesen",
+                                 "Hilfe/Info", "Hilfe/Hilfe aufrufen"}));
+    EXPECT_FALSE(form->Dateifilterein1->isChecked());
+    EXPECT_TRUE(form->Ton1->isChecked());
+}
+
+TEST_F(Form1Test, MenuItemsAndButtonsRunTheirHandlers)
+{
+    tree.file("a.jpg");
+    tree.file("b.txt");
+    showFolder();
+    // Each control's handler is recognised by its cues and its effect.
+    form->Auswahl->trigger();
+    EXPECT_EQ(form->FileListBox1->selectedCount(), 2);
+    tree.file("c.txt");
+    form->Verzeichnisneueinlesen1->trigger();
+    EXPECT_EQ(form->FileListBox1->count(), 3);
+    form->Edit2->setText(".jpg");
+    form->Dateifilterein1->trigger();
+    EXPECT_TRUE(form->Dateifilterein1->isChecked());
+    EXPECT_EQ(form->FileListBox1->count(), 1);
+    form->Dateifilterein1->trigger();
+    EXPECT_FALSE(form->Dateifilterein1->isChecked());
+
+    cues.clear();
+    QTest::mouseClick(form->SpeedButton3, Qt::LeftButton);
+    EXPECT_EQ(form->Edit2->text(), "");
+    QTest::mouseClick(form->SpeedButton1, Qt::LeftButton);
+    QTest::mouseClick(form->SpeedButton2, Qt::LeftButton);
+    EXPECT_EQ(form->FileListBox1->selectedCount(), 3);
+    QTest::mouseClick(form->SpeedButton7, Qt::LeftButton);
+    EXPECT_TRUE(tree.exists("00001"));
+    EXPECT_EQ(cues, (QStringList{"Wave_3", "Wave_3", "Wave_3", "Wave_5", "Wave_5", "Wave_3", "Wave_5"}));
+
+    cues.clear();
+    form->Ton1->trigger();
+    EXPECT_EQ(cues, QStringList{"Wave_5"});
+    EXPECT_FALSE(form->Ton1->isChecked());
+    form->Ton1->trigger();
+
+    cues.clear();
+    form->Beenden1->trigger();
+    EXPECT_EQ(cues, QStringList{"Wave_5"});
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(Form1Test, TheSecondButtonsHintHasTwoLines)
+{
+    EXPECT_EQ(form->SpeedButton2->toolTip(), QString::fromUtf8("Nur bestimmte Dateien auswählen\rund alle Dateien markieren"));
+    EXPECT_EQ(form->SpeedButton7->toolTip(), "Dateien umbenennen");
+}
+
+TEST_F(Form1Test, APlainClickOnTheDeletePictureDeletesTheMarkedFiles)
+{
+    tree.file("a");
+    tree.file("b");
+    showFolder();
+    mark({"a"});
+    form->show();
+    QTest::mouseClick(form->Image2, Qt::LeftButton, {}, QPoint(50, 50));
+    EXPECT_FALSE(tree.exists("a"));
+    EXPECT_TRUE(tree.exists("b"));
+
+    tree.file("c");
+    cues.clear();
+    QTest::mouseClick(form->Image2, Qt::LeftButton, {}, QPoint(50, 50));
+    EXPECT_TRUE(tree.exists("b"));
+    EXPECT_EQ(form->FileListBox1->count(), 2);   // only re-read
+    EXPECT_EQ(cues, QStringList{"Wave_5"});
+}
+
+TEST_F(Form1Test, ADropOnEitherPictureActsOnTheMarks)
+{
+    tree.file("a");
+    tree.file("b");
+    showFolder();
+    mark({"a"});
+    form->show();
+    QMimeData data;
+    data.setData(DropPicture::mimeType(), {});
+    auto drop = [&data](QWidget* target) {
+        const QPoint at(50, 50);
+        QDragEnterEvent enter(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &enter);
+        EXPECT_TRUE(enter.isAccepted());
+        QDropEvent dropEvent(QPointF(at), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &dropEvent);
+    };
+    drop(form->Image1);
+    EXPECT_TRUE(tree.exists("00001"));
+    mark({"b"});
+    drop(form->Image2);
+    EXPECT_FALSE(tree.exists("b"));
+    EXPECT_TRUE(tree.exists("00001"));
+}

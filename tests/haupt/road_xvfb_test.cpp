@@ -1,0 +1,123 @@
+// The road of one rename and one delete in a real window on a real X server, driven by real
+// mouse events (xdotool), run by ctest under xvfb-run.
+
+#include "form1_fixture.h"
+
+#include "dirtree.h"
+#include "widgets/droppicture.h"
+
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeView>
+
+namespace {
+
+class RoadTest : public Form1Test
+{
+protected:
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            GTEST_SKIP() << "needs an X server (run by ctest under xvfb-run)";
+        if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+            GTEST_SKIP() << "needs xdotool";
+        Form1Test::SetUp();
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    }
+
+    // Runs xdotool with the given commands while our event loop goes on, so that a drag's own
+    // loop can take the events.
+    void xdotool(const QStringList& arguments)
+    {
+        QProcess tool;
+        tool.start(QStringLiteral("xdotool"), arguments);
+        ASSERT_TRUE(tool.waitForStarted());
+        QDeadlineTimer deadline(20000);
+        while (tool.state() != QProcess::NotRunning && !deadline.hasExpired())
+            QTest::qWait(20);
+        ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+        QTest::qWait(200);
+    }
+
+    static QStringList at(QWidget* widget, QPoint local)
+    {
+        const QPoint p = widget->mapToGlobal(local);
+        return {QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y())};
+    }
+
+    void click(QWidget* widget, QPoint local)
+    {
+        xdotool(at(widget, local) + QStringList{"sleep", "0.1", "click", "1"});
+    }
+
+    // Presses on a point, moves in small steps to the target's middle and releases there.
+    void drag(QWidget* from, QPoint local, QWidget* to)
+    {
+        QStringList steps = at(from, local) + QStringList{"sleep", "0.1", "mousedown", "1", "sleep", "0.1"};
+        steps += at(from, local + QPoint(8, 8)) + QStringList{"sleep", "0.1"};
+        steps += at(from, local + QPoint(16, 16)) + QStringList{"sleep", "0.1"};
+        steps += at(to, QPoint(40, 40)) + QStringList{"sleep", "0.2"};
+        steps += at(to, QPoint(50, 50)) + QStringList{"sleep", "0.2", "mouseup", "1"};
+        xdotool(steps);
+    }
+
+    QPoint rowOf(const std::string& name) const
+    {
+        const int i = indexOf(name);
+        return form->FileListBox1->viewport()->mapTo(form->FileListBox1,
+                                                     QPoint(20, i * form->FileListBox1->itemHeight() + 6));
+    }
+
+    QPoint treeRow(const QString& text) const
+    {
+        QAbstractItemModel* model = form->dir->model();
+        const auto hits = model->match(model->index(0, 0), Qt::DisplayRole, text, 1,
+                                       Qt::MatchExactly | Qt::MatchRecursive);
+        if (hits.isEmpty())
+            return {};
+        form->dir->scrollTo(hits.first());
+        const QRect r = form->dir->visualRect(hits.first());
+        return form->dir->viewport()->mapTo(form->dir, r.center());
+    }
+};
+
+}  // namespace
+
+TEST_F(RoadTest, RenameThenDeleteWithRealMouseEvents)
+{
+    tree.file("fotos/b.jpg", "B");
+    tree.file("fotos/a.jpg", "A");
+    tree.file("fotos/notes.txt", "N");
+    // Open the tree at the test's folder; the folder click below is a real one.
+    form->dir->setDirectory(tree.root());
+    form->dir->expand(form->dir->currentIndex());
+    QTest::qWait(100);
+    const QPoint fotos = treeRow(QStringLiteral("fotos"));
+    ASSERT_FALSE(fotos.isNull());
+    click(form->dir, fotos);
+    ASSERT_EQ(form->FileListBox1->directory() + "/", tree.path("fotos/"));
+
+    click(form->FileListBox1, rowOf("a.jpg"));
+    ASSERT_EQ(form->Edit2->text(), ".jpg");
+    click(form->SpeedButton2, QPoint(12, 12));
+    ASSERT_EQ(form->FileListBox1->count(), 2);
+    ASSERT_EQ(form->FileListBox1->selectedCount(), 2);
+
+    const QString prefix = form->Edit1->text();
+    drag(form->FileListBox1, rowOf("a.jpg"), form->Image1);
+    const std::string first = (prefix + "00001.jpg").toStdString();
+    const std::string second = (prefix + "00002.jpg").toStdString();
+    EXPECT_EQ(tree.read("fotos/" + first), "A");
+    EXPECT_EQ(tree.read("fotos/" + second), "B");
+    EXPECT_TRUE(tree.exists("fotos/notes.txt"));
+
+    click(form->FileListBox1, rowOf(first));
+    ASSERT_EQ(form->FileListBox1->selectedCount(), 1);
+    drag(form->FileListBox1, rowOf(first), form->Image2);
+    EXPECT_FALSE(tree.exists("fotos/" + first));
+    EXPECT_TRUE(tree.exists("fotos/" + second));
+}

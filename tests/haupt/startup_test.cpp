@@ -1,0 +1,83 @@
+#include "form1_fixture.h"
+
+#include "dirtree.h"
+#include "platform/dates.h"
+#include "platform/files.h"
+#include "settings.h"
+
+#include <fstream>
+
+class StartupTest : public Form1Test
+{
+protected:
+    std::string settings() const { return tree.path("ZIMRO.INI"); }
+
+    // Ends the running window (which writes its settings) and starts a new one on the file as
+    // given.
+    void restartWith(const std::string& content)
+    {
+        form.reset();
+        std::ofstream(settings(), std::ios::binary) << content;
+        form = std::make_unique<TForm1>(QString::fromStdString(settings()));
+    }
+
+    QRect outer() const
+    {
+        const QMargins frame = windowFrame(*form, form->ZIMRO->designedFrame());
+        return QRect(form->pos(), form->size().grownBy(frame));
+    }
+};
+
+TEST_F(StartupTest, StartsWithTheDesignedStateAndTheHomeFolder)
+{
+    EXPECT_EQ(numberText(), "00001");
+    EXPECT_EQ(form->RxSlider1->value(), 1);
+    EXPECT_TRUE(form->Edit1->text().endsWith('.'));
+    EXPECT_EQ(form->Edit1->text(), dates::todayPrefix());
+    EXPECT_EQ(form->Edit2->text(), "");
+    EXPECT_TRUE(form->Ton1->isChecked());
+    EXPECT_FALSE(form->Dateifilterein1->isChecked());
+    const std::string home = files::roots().front().path;
+    EXPECT_EQ(form->dir->Directory(), home);
+    EXPECT_EQ(form->FileListBox1->directory() + "/", home);
+}
+
+TEST_F(StartupTest, FirstRunUsesTheDesignedPlacementAndWritesTheFileAtTheEnd)
+{
+    EXPECT_EQ(outer(), QRect(4, 45, 675, 306));
+    form.reset();
+    EXPECT_EQ(tree.read("ZIMRO.INI"),
+              "[WinPos]\r\nZIMRO_Top=45\r\nZIMRO_Left=4\r\nZIMRO_Height=306\r\nZIMRO_Width=675\r\n"
+              "[Ton]\r\nAnAus=0\r\n");
+}
+
+TEST_F(StartupTest, TheStoredPlacementAndSoundSwitchAreRestored)
+{
+    const struct
+    {
+        const char* anAus;
+        bool soundsOn;
+    } cases[] = {{"0", true}, {"1", false}, {"7", true}, {"x", true}, {"", true}};
+    for (const auto& c : cases) {
+        restartWith(std::string("[WinPos]\nZIMRO_Left=0x10\nZIMRO_Top=-5000\nZIMRO_Width=900\n[Ton]\nAnAus=") + c.anAus + "\n");
+        EXPECT_EQ(form->Ton1->isChecked(), c.soundsOn) << c.anAus;
+        EXPECT_EQ(TForm1::tagOf(form->Ton1), c.soundsOn ? 0 : 1) << c.anAus;
+        EXPECT_EQ(outer(), QRect(16, -5000, 900, 306)) << c.anAus;
+    }
+    form.reset();
+    EXPECT_EQ(tree.read("ZIMRO.INI"),
+              "[WinPos]\nZIMRO_Left=16\nZIMRO_Top=-5000\nZIMRO_Width=900\nZIMRO_Height=306\r\n[Ton]\nAnAus=0\n");
+}
+
+TEST_F(StartupTest, ASettingsFileThatCannotBeWrittenIsReportedAndTheProgramEnds)
+{
+    form.reset();
+    const std::string unreachable = tree.path("missing/ZIMRO.INI");
+    form = std::make_unique<TForm1>(QString::fromStdString(unreachable));
+    dialogs::clearRecorded();
+    form.reset();
+    ASSERT_EQ(dialogs::recorded().size(), 1);
+    EXPECT_EQ(dialogs::recorded()[0].kind, "error");
+    EXPECT_EQ(dialogs::recorded()[0].text, QString::fromStdString("Kann nicht nach " + unreachable + " schreiben."));
+    EXPECT_FALSE(tree.exists("missing"));
+}

@@ -1,0 +1,205 @@
+#include "platform/profile.h"
+
+#include "support/isolation.h"
+#include "support/tempdir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+using profile::findValue;
+using profile::readString;
+using profile::withValue;
+using profile::writeString;
+
+namespace {
+
+struct ReadCase
+{
+    const char* what;
+    std::string text;
+    const char* section;
+    const char* key;
+    std::optional<std::string> expected;
+};
+
+TEST(ProfileText, ReadRules)
+{
+    const std::string longValue(2000, 'x');
+    const ReadCase cases[] = {
+        {"plain", "[WinPos]\r\nZIMRO_Top=45\r\n", "WinPos", "ZIMRO_Top", "45"},
+        {"case of section and key", "[winpos]\nzimro_top=45\n", "WinPos", "ZIMRO_Top", "45"},
+        {"blanks around names and value", "  [ WinPos ]  \n \t ZIMRO_Top \t=  45 \t\n", "WinPos", "ZIMRO_Top", "45"},
+        {"double quotes", "[S]\nk=\" a b \"\n", "S", "k", " a b "},
+        {"single quotes", "[S]\nk='x'\n", "S", "k", "x"},
+        {"only one pair of quotes", "[S]\nk=\"\"x\"\"\n", "S", "k", "\"x\""},
+        {"quotes that do not match", "[S]\nk=\"x'\n", "S", "k", "\"x'"},
+        {"a lone quote", "[S]\nk=\"\n", "S", "k", "\""},
+        {"empty value", "[S]\nk=\n", "S", "k", ""},
+        {"first duplicate key", "[S]\nk=1\nk=2\n", "S", "k", "1"},
+        {"first duplicate section", "[S]\na=1\n[S]\nk=2\n", "S", "k", std::nullopt},
+        {"comment line", "[S]\n ;k=1\n", "S", "k", std::nullopt},
+        {"commented section", ";[S]\nk=1\n", "S", "k", std::nullopt},
+        {"key before every section", "k=1\n[S]\n", "S", "k", std::nullopt},
+        {"key of another section", "[T]\nk=1\n[S]\n", "S", "k", std::nullopt},
+        {"missing section", "[T]\nk=1\n", "S", "k", std::nullopt},
+        {"line without =", "[S]\nk\n", "S", "k", std::nullopt},
+        {"= inside the value", "[S]\nk=a=b\n", "S", "k", "a=b"},
+        {"no line end at all", "[S]\nk=7", "S", "k", "7"},
+        {"section without ]", "[S\nk=1\n", "S", "k", std::nullopt},
+        {"1023 characters at most", "[S]\nk=" + longValue + "\n", "S", "k", longValue.substr(0, 1023)},
+        {"empty text", "", "S", "k", std::nullopt},
+    };
+    for (const ReadCase& c : cases)
+        EXPECT_EQ(findValue(c.text, c.section, c.key), c.expected) << c.what;
+}
+
+struct WriteCase
+{
+    const char* what;
+    std::string before;
+    const char* section;
+    const char* key;
+    const char* value;
+    std::string after;
+};
+
+TEST(ProfileText, WriteKeepsEveryOtherByte)
+{
+    const WriteCase cases[] = {
+        {"new text", "", "WinPos", "ZIMRO_Top", "45", "[WinPos]\r\nZIMRO_Top=45\r\n"},
+        {"value in place, spelling and blanks kept", "; c\n[winpos]\n  zimro_top = \"12\"  \nX=1\n", "WinPos",
+         "ZIMRO_Top", "45", "; c\n[winpos]\n  zimro_top = 45  \nX=1\n"},
+        {"empty value filled", "[S]\nk=\r\n", "S", "k", "3", "[S]\nk=3\r\n"},
+        {"new key after the last key, not after comments", "[S]\na=1\n; note\n\n[T]\n", "S", "k", "2",
+         "[S]\na=1\nk=2\r\n; note\n\n[T]\n"},
+        {"new key in a section with no keys", "[S]\n\n[T]\nk=1\n", "S", "k", "2", "[S]\nk=2\r\n\n[T]\nk=1\n"},
+        {"new key after a last line with no line end", "[S]\na=1", "S", "k", "2", "[S]\na=1\r\nk=2\r\n"},
+        {"new section at the end", "[S]\na=1\n", "Ton", "AnAus", "0", "[S]\na=1\n[Ton]\r\nAnAus=0\r\n"},
+        {"new section after a text with no line end", "x", "Ton", "AnAus", "0", "x\r\n[Ton]\r\nAnAus=0\r\n"},
+        {"first duplicate section changed", "[S]\nk=1\n[S]\nk=2\n", "S", "k", "9", "[S]\nk=9\n[S]\nk=2\n"},
+        {"garbage kept", std::string("\0\xff\x01[", 4), "S", "k", "1", std::string("\0\xff\x01[\r\n[S]\r\nk=1\r\n", 16)},
+    };
+    for (const WriteCase& c : cases) {
+        const std::string after = withValue(c.before, c.section, c.key, c.value);
+        EXPECT_EQ(after, c.after) << c.what;
+        EXPECT_EQ(findValue(after, c.section, c.key), c.value) << c.what;
+    }
+}
+
+TEST(ProfileText, EntriesThatWouldChangeTheStructureAreRefused)
+{
+    EXPECT_FALSE(profile::checkEntry("Ton", "AnAus", "1"));
+    EXPECT_FALSE(profile::checkEntry("Ton", "AnAus", ""));
+    const char* bad[][3] = {
+        {"Ton", "AnAus", "1\r\n[Evil]"}, {"Ton", "An=Aus", "1"}, {"T]on", "AnAus", "1"}, {"", "AnAus", "1"},
+        {"Ton", "", "1"},               {"Ton", ";AnAus", "1"},  {"Ton", " AnAus", "1"}, {"T\non", "AnAus", "1"},
+    };
+    for (const auto& b : bad)
+        EXPECT_EQ(profile::checkEntry(b[0], b[1], b[2]), std::errc::invalid_argument) << b[0] << "/" << b[1];
+}
+
+TEST(ProfileFile, MissingFileIsCreatedAndEachCallSeesTheDisk)
+{
+    TempTree tree;
+    const std::string file = tree.path("Z.INI");
+    EXPECT_EQ(readString(file, "Ton", "AnAus"), std::nullopt);
+    ASSERT_FALSE(writeString(file, "Ton", "AnAus", "1"));
+    EXPECT_EQ(tree.read("Z.INI"), "[Ton]\r\nAnAus=1\r\n");
+    tree.file("Z.INI", "[Ton]\nAnAus=0\n");
+    EXPECT_EQ(readString(file, "ton", "anaus"), "0");
+    EXPECT_EQ(std::distance(fs::directory_iterator(tree.root()), fs::directory_iterator()), 1) << "no temporary left";
+}
+
+TEST(ProfileFile, ExistingFileKeepsItsBytesModeAndLink)
+{
+    TempTree tree;
+    const std::string before = "; Einstellungen\n[Other]\nfoo = \"bar\"\n\n[WinPos]\n ZIMRO_Top = 1 \nzimro_left=2\n";
+    tree.file("real.ini", before);
+    ::chmod(tree.path("real.ini").c_str(), 0640);
+    tree.symlink("real.ini", "Z.INI");
+
+    ASSERT_FALSE(writeString(tree.path("Z.INI"), "WinPos", "ZIMRO_Top", "45"));
+    ASSERT_FALSE(writeString(tree.path("Z.INI"), "WinPos", "ZIMRO_Width", "675"));
+    EXPECT_EQ(tree.read("real.ini"),
+              "; Einstellungen\n[Other]\nfoo = \"bar\"\n\n[WinPos]\n ZIMRO_Top = 45 \nzimro_left=2\nZIMRO_Width=675\r\n");
+    EXPECT_TRUE(fs::is_symlink(tree.path("Z.INI")));
+    EXPECT_EQ(fs::status(tree.path("real.ini")).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST(ProfileFile, RefusedEntryLeavesTheFileAlone)
+{
+    TempTree tree;
+    tree.file("Z.INI", "[Ton]\nAnAus=0\n");
+    EXPECT_EQ(writeString(tree.path("Z.INI"), "Ton", "AnAus", "1\n[Evil]"), std::errc::invalid_argument);
+    EXPECT_EQ(tree.read("Z.INI"), "[Ton]\nAnAus=0\n");
+}
+
+TEST(ProfileFile, ImmutableFileOrFolderIsNotReplaced)
+{
+    TempTree tree;
+    tree.file("file/Z.INI", "[Ton]\nAnAus=0\n");
+    tree.file("folder/Z.INI", "[Ton]\nAnAus=0\n");
+    const ImmutableFlag file(tree.path("file/Z.INI"));
+    const ImmutableFlag folder(tree.path("folder"));
+    if (!file.ok() || !folder.ok())
+        GTEST_SKIP() << file.reason() << folder.reason();
+
+    EXPECT_TRUE(writeString(tree.path("file/Z.INI"), "Ton", "AnAus", "1"));
+    EXPECT_TRUE(writeString(tree.path("folder/Z.INI"), "Ton", "AnAus", "1")) << "the folder takes no new file";
+    EXPECT_TRUE(writeString(tree.path("folder/NEW.INI"), "Ton", "AnAus", "1"));
+    EXPECT_EQ(tree.read("file/Z.INI"), "[Ton]\nAnAus=0\n");
+    EXPECT_EQ(tree.read("folder/Z.INI"), "[Ton]\nAnAus=0\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(tree.path("file")), fs::directory_iterator()), 1);
+}
+
+void expectPassed(const std::string& result)
+{
+    if (result.rfind("skip: ", 0) == 0)
+        GTEST_SKIP() << result;
+    EXPECT_EQ(result, "");
+}
+
+TEST(ProfileFile, ReadOnlyMountGivesTheError)
+{
+    TempTree tree;
+    tree.file("ro/Z.INI", "[Ton]\nAnAus=0\n");
+    const std::string folder = tree.path("ro");
+    expectPassed(inOwnMountNamespace([&]() -> std::string {
+        if (std::string skip = bindReadOnly(folder); !skip.empty())
+            return skip;
+        const std::error_code error = writeString(folder + "/Z.INI", "Ton", "AnAus", "1");
+        if (error != std::errc::read_only_file_system)
+            return "expected the read-only error, got: " + error.message();
+        return "";
+    }));
+    EXPECT_EQ(tree.read("ro/Z.INI"), "[Ton]\nAnAus=0\n");
+}
+
+TEST(ProfileFile, FullDiskLeavesTheOldFileWhole)
+{
+    TempTree tree;
+    tree.folder("tiny");
+    const std::string folder = tree.path("tiny");
+    expectPassed(inOwnMountNamespace([&]() -> std::string {
+        if (std::string skip = mountTinyTmpfs(folder, "64k"); !skip.empty())
+            return skip;
+        const std::string old = "[WinPos]\nZIMRO_Top=1\n; " + std::string(40 * 1024, 'x') + "\n";
+        TempTree inside(folder);
+        inside.file("Z.INI", old);
+        const std::error_code error = writeString(inside.path("Z.INI"), "WinPos", "ZIMRO_Top", "45");
+        if (error != std::errc::no_space_on_device)
+            return "expected the full-disk error, got: " + error.message();
+        if (inside.read("Z.INI") != old)
+            return "the old file was changed";
+        if (std::distance(fs::directory_iterator(inside.root()), fs::directory_iterator()) != 1)
+            return "a temporary file was left behind";
+        return "";
+    }));
+}
+
+}  // namespace

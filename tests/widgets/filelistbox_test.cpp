@@ -1,0 +1,439 @@
+#include "widgets/filelistbox.h"
+
+#include "platform/files.h"
+#include "support/tempdir.h"
+
+#include <gtest/gtest.h>
+
+#include <QDrag>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <filesystem>
+#include <set>
+
+#include <sys/stat.h>
+
+using Names = std::vector<std::string>;
+
+namespace {
+
+Names entries(const FileListBox& list)
+{
+    Names result;
+    for (int i = 0; i < list.count(); ++i)
+        result.push_back(list.item(i));
+    return result;
+}
+
+std::set<int> marks(const FileListBox& list)
+{
+    std::set<int> result;
+    for (int i = 0; i < list.count(); ++i)
+        if (list.isSelected(i))
+            result.insert(i);
+    return result;
+}
+
+std::string withoutSlash(std::string path)
+{
+    path.pop_back();
+    return path;
+}
+
+// A shown list of the five files a.txt … e.txt.
+struct ListFixture : ::testing::Test
+{
+    TempTree tree;
+    FileListBox list;
+
+    void SetUp() override
+    {
+        for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt", "e.txt"})
+            tree.file(name);
+        list.setDirectory(tree.root());
+        list.resize(150, 200);
+        list.show();
+    }
+
+    QPoint rowPoint(int row, QPoint offset = {}) const
+    {
+        return QPoint(20, row * list.itemHeight() + list.itemHeight() / 2) + offset;
+    }
+
+    void send(QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons,
+              Qt::KeyboardModifiers modifiers)
+    {
+        QWidget* viewport = list.viewport();
+        QMouseEvent event(type, pos, viewport->mapToGlobal(pos), button, buttons, modifiers);
+        QCoreApplication::sendEvent(viewport, &event);
+    }
+    void press(int row, Qt::KeyboardModifiers modifiers = {})
+    {
+        send(QEvent::MouseButtonPress, rowPoint(row), Qt::LeftButton, Qt::LeftButton, modifiers);
+    }
+    void moveBy(int row, QPoint offset, Qt::KeyboardModifiers modifiers = {})
+    {
+        send(QEvent::MouseMove, rowPoint(row, offset), Qt::NoButton, Qt::LeftButton, modifiers);
+    }
+    void release(int row, QPoint offset = {}, Qt::KeyboardModifiers modifiers = {})
+    {
+        send(QEvent::MouseButtonRelease, rowPoint(row, offset), Qt::LeftButton, Qt::NoButton, modifiers);
+    }
+    void click(int row, Qt::KeyboardModifiers modifiers = {})
+    {
+        press(row, modifiers);
+        release(row, {}, modifiers);
+    }
+    void markOnly(std::set<int> rows)
+    {
+        for (int i = 0; i < list.count(); ++i)
+            list.setSelected(i, rows.count(i) > 0);
+    }
+};
+
+}  // namespace
+
+TEST(FilePatterns, MatchWithoutRegardToCase)
+{
+    struct Case { const char* name; const char* pattern; bool match; };
+    const Case cases[] = {
+        {"a.jpg", "*.*", true},       {"README", "*.*", true},       {"A.JPG", "*.jpg", true},
+        {"a.jpg", "*.JPG", true},     {"a.jpeg", "*.jpg", false},    {"a.jpg.txt", "*.jpg", false},
+        {"x.tar.gz", "*.gz", true},   {"abc", "a?c", true},          {"ac", "a?c", false},
+        {"abab", "*b*b", true},       {"abba", "*b*b", false},       {"a", "a.*", true},
+        {"a.jpg", "", false},         {"a.jpg", "x|y", false},       {"a|y", "a|y", false},
+        {"a.jpg", "*/a.jpg", false},  {"a.jpg", "*:*", false},       {"\xC3\x84rger.txt", "\xC3\xA4*", true},
+        {"\xFF.jpg", "*.jpg", true},  {"\xFF.jpg", "?.JPG", true},   {"\xFF.jpg", "*.png", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(filelist::matchesPattern(c.name, QString::fromUtf8(c.pattern)), c.match)
+            << c.name << " against " << c.pattern;
+}
+
+TEST(FilePatterns, PatternListListsOncePerMatchAndSorts)
+{
+    const Names names = {"b.jpg", "A.JPG", "c.txt", "a.jpg"};
+    struct Case { const char* mask; Names expected; };
+    const Case cases[] = {
+        {"*.*", {"A.JPG", "a.jpg", "b.jpg", "c.txt"}},
+        {"*.jpg", {"A.JPG", "a.jpg", "b.jpg"}},
+        {";*.jpg", {"A.JPG", "a.jpg", "b.jpg"}},
+        {"", {}},
+        {"x|y", {}},
+        {"x|y;*.txt", {"c.txt"}},
+        {"*.jpg;b*", {"A.JPG", "a.jpg", "b.jpg", "b.jpg"}},
+        {"*.*;*.*", {"A.JPG", "A.JPG", "a.jpg", "a.jpg", "b.jpg", "b.jpg", "c.txt", "c.txt"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(filelist::applyMask(names, QString::fromUtf8(c.mask)), c.expected) << "mask " << c.mask;
+}
+
+TEST(FilePatterns, FolderAndPathForms)
+{
+    EXPECT_EQ(filelist::normalizedFolder("/a/b/", "/x"), "/a/b");
+    EXPECT_EQ(filelist::normalizedFolder("/", "/x"), "/");
+    EXPECT_EQ(filelist::normalizedFolder("/a//b/./", "/x"), "/a/b");
+    EXPECT_EQ(filelist::normalizedFolder("sub/", "/x"), "/x/sub");
+    EXPECT_EQ(filelist::normalizedFolder("?", "/x"), "/x/?");
+    EXPECT_EQ(filelist::joinPath("/", "a"), "/a");
+    EXPECT_EQ(filelist::joinPath("/x", "a"), "/x/a");
+}
+
+TEST(FilePatterns, PressPlansAndThreshold)
+{
+    struct Case { bool marked; Qt::KeyboardModifiers modifiers; bool keepMarks; bool drag; };
+    const Case cases[] = {
+        {true, Qt::NoModifier, true, true},        {true, Qt::ControlModifier, true, true},
+        {true, Qt::ShiftModifier, false, false},   {false, Qt::NoModifier, false, true},
+        {false, Qt::ControlModifier, false, false}, {false, Qt::ShiftModifier, false, false},
+    };
+    for (const Case& c : cases) {
+        const filelist::PressPlan plan = filelist::planPress(c.marked, c.modifiers);
+        EXPECT_EQ(plan.keepMarks, c.keepMarks) << c.marked << " " << c.modifiers.toInt();
+        EXPECT_EQ(plan.prepareDrag, c.drag) << c.marked << " " << c.modifiers.toInt();
+    }
+    const QPoint p(10, 10);
+    EXPECT_FALSE(filelist::dragThresholdReached(p, p + QPoint(4, 4)));
+    EXPECT_FALSE(filelist::dragThresholdReached(p, p + QPoint(-4, 0)));
+    EXPECT_TRUE(filelist::dragThresholdReached(p, p + QPoint(5, 0)));
+    EXPECT_TRUE(filelist::dragThresholdReached(p, p + QPoint(0, -5)));
+}
+
+TEST(FileListBox, ListsOnlyPlainFilesSortedWithoutRegardToCase)
+{
+    TempTree tree;
+    tree.file("b.txt");
+    tree.file("A.txt");
+    tree.file("C.dat");
+    tree.file(".hidden");
+    tree.file("\xFF.bin");
+    tree.folder("sub");
+    tree.symlink("b.txt", "link.txt");
+    tree.symlink("sub", "dirlink");
+    tree.symlink("nowhere", "dead");
+    ASSERT_EQ(mkfifo(tree.path("pipe").c_str(), 0600), 0);
+
+    FileListBox list;
+    EXPECT_EQ(list.mask(), "*.*");
+    list.setFileName(tree.root());
+    EXPECT_EQ(entries(list), (Names{"A.txt", "b.txt", "C.dat", "link.txt", "\xFF.bin"}));
+    EXPECT_EQ(list.directory(), withoutSlash(tree.root()));
+    EXPECT_EQ(filelist::normalizedFolder(files::currentFolder(), "/"), list.directory());
+    EXPECT_EQ(list.caret(), 0);
+    EXPECT_EQ(list.selectedCount(), 0);
+}
+
+TEST(FileListBox, MaskStaysAcrossFoldersAndOnlyAnotherTextRereads)
+{
+    TempTree tree;
+    tree.file("one/A.JPG");
+    tree.file("one/a.jpg");
+    tree.file("one/b.png");
+    tree.file("two/c.jpg");
+    tree.file("two/d.txt");
+    FileListBox list;
+    list.setDirectory(tree.path("one"));
+    list.setMask(";*.jpg");
+    EXPECT_EQ(entries(list), (Names{"A.JPG", "a.jpg"}));
+
+    list.setDirectory(tree.path("two"));
+    EXPECT_EQ(entries(list), (Names{"c.jpg"}));
+
+    tree.file("two/e.jpg");
+    list.setMask(";*.jpg");  // the same text: no re-read
+    EXPECT_EQ(entries(list), (Names{"c.jpg"}));
+    list.setMask(";*.JPG");  // compared case-sensitively: another text
+    EXPECT_EQ(entries(list), (Names{"c.jpg", "e.jpg"}));
+    list.setMask("*.*");
+    EXPECT_EQ(entries(list), (Names{"c.jpg", "d.txt", "e.jpg"}));
+}
+
+TEST(FileListBox, SameFolderAgainDoesNothingUntilReread)
+{
+    TempTree tree;
+    tree.file("a");
+    FileListBox list;
+    list.setDirectory(tree.root());
+    list.setSelected(0, true);
+    tree.file("b");
+    list.setFileName(tree.root());
+    list.setDirectory(withoutSlash(tree.root()));
+    EXPECT_EQ(entries(list), (Names{"a"}));
+    EXPECT_TRUE(list.isSelected(0));
+
+    list.reread();
+    EXPECT_EQ(entries(list), (Names{"a", "b"}));
+}
+
+TEST(FileListBox, FolderThatCannotBeEnteredKeepsTheOldOne)
+{
+    TempTree tree;
+    tree.file("here/a");
+    tree.folder("gone");
+    FileListBox list;
+    list.setDirectory(tree.path("here"));
+    std::filesystem::remove(tree.path("gone"));
+
+    try {
+        list.setDirectory(tree.path("gone/"));
+        FAIL() << "no error for a missing folder";
+    } catch (const files::IoError& error) {
+        EXPECT_NE(std::string(error.what()).find(tree.path("gone")), std::string::npos) << error.what();
+        EXPECT_EQ(error.code(), std::errc::no_such_file_or_directory);
+    }
+    EXPECT_EQ(list.directory(), tree.path("here"));
+    EXPECT_EQ(filelist::normalizedFolder(files::currentFolder(), "/"), tree.path("here"));
+    EXPECT_EQ(entries(list), (Names{"a"}));
+
+    // The shown folder vanishes: a re-read reports it and keeps the entries.
+    list.setSelected(0, true);
+    std::filesystem::remove_all(tree.path("here"));
+    EXPECT_THROW(list.reread(), files::IoError);
+    EXPECT_THROW(list.setMask("*.txt"), files::IoError);
+    EXPECT_EQ(entries(list), (Names{"a"}));
+    EXPECT_TRUE(list.isSelected(0));
+}
+
+TEST(FileListBox, ManyNamesScrollToTheCaretAndLeaveNoHourglass)
+{
+    TempTree tree;
+    for (int i = 0; i < 150; ++i)
+        tree.file("f" + std::to_string(1000 + i));
+    FileListBox list;
+    list.resize(150, 130);
+    list.show();
+    list.setDirectory(tree.root());
+    EXPECT_EQ(list.count(), 150);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
+    QTest::keyClick(&list, Qt::Key_End);
+    EXPECT_EQ(list.caret(), 149);
+    EXPECT_EQ(list.indexAt(QPoint(5, list.viewport()->height() - 2)), 149);
+    QTest::keyClick(&list, Qt::Key_PageUp);
+    const int caret = list.caret();
+    EXPECT_LT(caret, 149);
+    EXPECT_EQ(list.indexAt(QPoint(5, 1)), caret);
+}
+
+TEST_F(ListFixture, FileNameOnlyWhileTheCaretEntryIsMarked)
+{
+    EXPECT_EQ(list.fileName(), "");
+    list.setSelected(0, true);
+    EXPECT_EQ(list.fileName(), tree.path("a.txt"));
+    list.setCaret(1);
+    EXPECT_EQ(list.fileName(), "");
+    list.setSelected(1, true);
+    EXPECT_EQ(list.fileName(), tree.path("b.txt"));
+}
+
+TEST_F(ListFixture, RereadDropsMarksAndPutsCaretFirst)
+{
+    list.setSelected(1, true);
+    list.setSelected(3, true);
+    list.setCaret(3);
+    list.reread();
+    EXPECT_EQ(list.selectedCount(), 0);
+    EXPECT_EQ(marks(list), std::set<int>{});
+    EXPECT_EQ(list.caret(), 0);
+}
+
+TEST_F(ListFixture, SettingMarksIsNoUserClick)
+{
+    QSignalSpy clicks(&list, &FileListBox::clicked);
+    list.setCaret(2);
+    list.setSelected(4, true);
+    list.setSelected(1, true);
+    list.setSelected(1, true);
+    EXPECT_EQ(list.selectedCount(), 2);
+    EXPECT_EQ(list.caret(), 2);
+    EXPECT_EQ(clicks.count(), 0);
+}
+
+TEST_F(ListFixture, MouseClicksMarkAsInADesktopList)
+{
+    QSignalSpy clicks(&list, &FileListBox::clicked);
+    struct Step { int row; Qt::KeyboardModifiers modifiers; std::set<int> expected; };
+    const Step steps[] = {
+        {1, Qt::NoModifier, {1}},
+        {3, Qt::ControlModifier, {1, 3}},
+        {4, Qt::ShiftModifier, {3, 4}},        // from the anchor, the others dropped
+        {0, Qt::ControlModifier, {0, 3, 4}},
+        {1, Qt::ControlModifier | Qt::ShiftModifier, {0, 1, 3, 4}},
+        {3, Qt::ControlModifier, {0, 1, 3, 4}},  // Ctrl on a marked entry keeps it for a drag
+        {4, Qt::NoModifier, {4}},               // plain click on a marked entry: only that one
+        {2, Qt::ControlModifier, {2, 4}},
+        {2, Qt::ControlModifier | Qt::ShiftModifier, {2, 4}},
+        {2, Qt::ShiftModifier, {2}},
+    };
+    int n = 0;
+    for (const Step& s : steps) {
+        click(s.row, s.modifiers);
+        ++n;
+        EXPECT_EQ(marks(list), s.expected) << "step " << n;
+        EXPECT_EQ(list.caret(), s.row) << "step " << n;
+        EXPECT_EQ(clicks.count(), n) << "step " << n;
+    }
+    click(7);  // below the last entry
+    EXPECT_EQ(clicks.count(), n);
+    EXPECT_EQ(marks(list), std::set<int>{2});
+}
+
+TEST_F(ListFixture, KeyboardMovesCaretAndMarks)
+{
+    list.setFocus();
+    QSignalSpy clicks(&list, &FileListBox::clicked);
+    struct Step { int key; Qt::KeyboardModifiers modifiers; int caret; std::set<int> expected; };
+    const Step steps[] = {
+        {Qt::Key_Down, Qt::NoModifier, 1, {1}},
+        {Qt::Key_Down, Qt::ShiftModifier, 2, {1, 2}},
+        {Qt::Key_Down, Qt::ControlModifier, 3, {1, 2}},
+        {Qt::Key_Space, Qt::ControlModifier, 3, {1, 2, 3}},
+        {Qt::Key_Space, Qt::ControlModifier, 3, {1, 2}},
+        {Qt::Key_End, Qt::NoModifier, 4, {4}},
+        {Qt::Key_Home, Qt::ShiftModifier, 0, {0, 1, 2, 3, 4}},
+        {Qt::Key_Up, Qt::NoModifier, 0, {0}},
+        {Qt::Key_C, Qt::NoModifier, 2, {2}},
+    };
+    int n = 0;
+    for (const Step& s : steps) {
+        QTest::keyClick(&list, static_cast<Qt::Key>(s.key), s.modifiers);
+        ++n;
+        EXPECT_EQ(list.caret(), s.caret) << "step " << n;
+        EXPECT_EQ(marks(list), s.expected) << "step " << n;
+    }
+    EXPECT_EQ(clicks.count(), n);
+}
+
+TEST_F(ListFixture, DragStartsOnlyAsTheRulesSay)
+{
+    struct Case
+    {
+        const char* what;
+        int row;
+        Qt::KeyboardModifiers modifiers;
+        QPoint move;
+        bool drag;
+        std::set<int> marksWhileHeld;
+    };
+    const Case cases[] = {
+        {"marked entry, 4 px", 2, Qt::NoModifier, {4, 4}, false, {1, 2}},
+        {"marked entry, 5 px", 2, Qt::NoModifier, {5, 0}, true, {1, 2}},
+        {"marked entry, 5 px up", 1, Qt::NoModifier, {0, -5}, true, {1, 2}},
+        {"marked entry with Ctrl", 2, Qt::ControlModifier, {0, 6}, true, {1, 2}},
+        {"unmarked entry", 4, Qt::NoModifier, {6, 0}, true, {4}},
+        {"unmarked entry with Ctrl", 4, Qt::ControlModifier, {6, 0}, false, {1, 2, 4}},
+        {"marked entry with Shift", 2, Qt::ShiftModifier, {6, 0}, false, {0, 1, 2}},
+    };
+    for (const Case& c : cases) {
+        list.reread();  // anchor and caret on the first entry
+        markOnly({1, 2});
+        QSignalSpy drags(&list, &FileListBox::dragStarting);
+        press(c.row, c.modifiers);
+        moveBy(c.row, c.move, c.modifiers);
+        EXPECT_EQ(drags.count(), c.drag ? 1 : 0) << c.what;
+        EXPECT_EQ(marks(list), c.marksWhileHeld) << c.what;
+        if (c.drag) {
+            const QList<QDrag*> dragsLeft = list.findChildren<QDrag*>();
+            ASSERT_FALSE(dragsLeft.isEmpty()) << c.what;
+            EXPECT_TRUE(dragsLeft.last()->mimeData()->hasFormat(FileListBox::mimeType)) << c.what;
+        }
+        release(c.row, c.move, c.modifiers);
+        if (c.drag) {
+            EXPECT_EQ(marks(list), c.marksWhileHeld) << c.what << ": the drop acts on these";
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(ListFixture, EarlyReleaseOnAMarkedEntryIsAClick)
+{
+    QSignalSpy clicks(&list, &FileListBox::clicked);
+    markOnly({1, 2, 3});
+    press(2);
+    EXPECT_EQ(clicks.count(), 0);
+    moveBy(2, {3, 0});
+    release(2, {3, 0});
+    EXPECT_EQ(marks(list), std::set<int>{2});
+    EXPECT_EQ(list.caret(), 2);
+    EXPECT_EQ(clicks.count(), 1);
+
+    markOnly({1, 2, 3});
+    press(3, Qt::ControlModifier);
+    release(3, {}, Qt::ControlModifier);
+    EXPECT_EQ(marks(list), (std::set<int>{1, 2, 3}));
+    EXPECT_EQ(list.caret(), 3);
+}
+
+TEST_F(ListFixture, DrawsMarkedRowsHighlighted)
+{
+    list.setSelected(1, true);
+    list.setFocus();
+    const QImage image = list.viewport()->grab().toImage();
+    const int x = image.width() - 5;
+    EXPECT_EQ(image.pixelColor(x, rowPoint(1).y()), list.palette().color(QPalette::Highlight));
+    EXPECT_EQ(image.pixelColor(x, rowPoint(2).y()), list.palette().color(QPalette::Base));
+}

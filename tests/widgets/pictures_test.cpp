@@ -1,0 +1,78 @@
+#include "widgets/pictures.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+namespace {
+
+struct Picture
+{
+    const char* name;
+    int side;
+};
+
+const Picture pictures[] = {
+    {"rename", 100}, {"delete", 100},
+    {"glyph-reread", 16}, {"glyph-reread-disabled", 16},
+    {"glyph-filter", 16}, {"glyph-filter-disabled", 16},
+    {"glyph-rename", 16}, {"glyph-rename-disabled", 16},
+    {"glyph-clear", 16}, {"glyph-clear-disabled", 16},
+    {"glyph-number", 16}, {"glyph-number-disabled", 16},
+    {"glyph-help", 20},
+    {"glyph-info", 20}, {"glyph-info-disabled", 20},
+    {"glyph-end", 20},
+};
+
+QImage pixels(const QPixmap& pixmap)
+{
+    return pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+}  // namespace
+
+TEST(Pictures, EveryPictureLoadsAtOneAndTwoTimesItsSize)
+{
+    for (const Picture& p : pictures) {
+        SCOPED_TRACE(p.name);
+        const QSize logical(p.side, p.side);
+        const QPixmap plain = picture(p.name, 1.0);
+        ASSERT_FALSE(plain.isNull());
+        EXPECT_EQ(plain.size(), logical);
+        EXPECT_EQ(plain.devicePixelRatio(), 1.0);
+        for (qreal ratio : {1.5, 2.0, 3.0}) {
+            const QPixmap dense = picture(p.name, ratio);
+            EXPECT_EQ(dense.size(), logical * 2);
+            EXPECT_EQ(dense.devicePixelRatio(), 2.0);
+            EXPECT_EQ(dense.deviceIndependentSize().toSize(), logical);
+        }
+    }
+    EXPECT_EQ(picture("rename").deviceIndependentSize().toSize(), QSize(100, 100));
+    EXPECT_TRUE(picture("nicht-da", 2.0).isNull());
+}
+
+TEST(Pictures, ButtonIconsCarryTheirOwnDisabledLookAtBothRatios)
+{
+    for (const char* what : {"reread", "filter", "rename", "clear", "number", "info"}) {
+        SCOPED_TRACE(what);
+        const QIcon icon = buttonIcon(what);
+        const QString name = QStringLiteral("glyph-") + what;
+        const QSize size = picture(name, 1.0).size();
+        for (qreal ratio : {1.0, 2.0}) {
+            const QPixmap normal = icon.pixmap(size, ratio, QIcon::Normal);
+            const QPixmap disabled = icon.pixmap(size, ratio, QIcon::Disabled);
+            EXPECT_EQ(normal.size(), size * ratio);
+            EXPECT_EQ(pixels(normal), pixels(picture(name, ratio)));
+            EXPECT_EQ(pixels(disabled), pixels(picture(name + "-disabled", ratio)));
+            EXPECT_NE(pixels(disabled), pixels(normal));
+        }
+    }
+    for (const char* what : {"help", "end"}) {
+        SCOPED_TRACE(what);
+        const QIcon icon = buttonIcon(what);
+        const QPixmap normal = icon.pixmap(QSize(20, 20), 2.0, QIcon::Normal);
+        EXPECT_EQ(normal.size(), QSize(40, 40));
+        EXPECT_EQ(pixels(normal), pixels(picture(QStringLiteral("glyph-") + what, 2.0)));
+        EXPECT_NE(pixels(icon.pixmap(QSize(20, 20), 1.0, QIcon::Disabled)), pixels(picture(QStringLiteral("glyph-") + what, 1.0)));
+    }
+}
