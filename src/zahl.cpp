@@ -5,6 +5,7 @@
 #include "widgets/rxslider.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -49,6 +50,24 @@ QFont layoutFont(int pixelHeight)
     return font;
 }
 
+// The desktop's sans font runs wider than the designed one: the label's lines are kept on
+// their designed lines, above the entry field, by a smaller size where needed.
+QFont fittingFont(const QFont& font, const QString& lines, int width)
+{
+    QFont fitted = font;
+    const QStringList split = lines.split(QLatin1Char('\n'));
+    const auto widest = [&] {
+        const QFontMetrics metrics(fitted);
+        int w = 0;
+        for (const QString& line : split)
+            w = qMax(w, metrics.horizontalAdvance(line));
+        return w;
+    };
+    while (fitted.pixelSize() > 8 && widest() > width)
+        fitted.setPixelSize(fitted.pixelSize() - 1);
+    return fitted;
+}
+
 }  // namespace
 
 TForm3::TForm3(MaskEdit* mainNumberField, RxSlider* mainSlider, QWidget* parent)
@@ -76,6 +95,7 @@ void TForm3::createControls()
                         this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setWordWrap(true);
+    Label1->setFont(fittingFont(font(), Label1->text(), 201));
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label1->setGeometry(8, 8, 201, 78);
 

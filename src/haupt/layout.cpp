@@ -18,6 +18,7 @@
 #include <QEvent>
 #include <QFrame>
 #include <QGroupBox>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QToolButton>
@@ -131,6 +132,8 @@ void TForm1::createControls()
 
     resize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
     move(4, 45);
+    // Place the client area now, not only when the window is first shown.
+    layout()->activate();
     layoutAlignedControls();
 }
 

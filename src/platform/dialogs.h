@@ -36,6 +36,8 @@ struct Recorded
     QString caption;
     QString text;
 };
+// Answers queued with answerNext come first, then the one of answerAll. Only boxes answered
+// this way are recorded.
 void answerNext(int answer);
 void answerAll(int answer);   // every box until stopAnswering()
 void stopAnswering();

@@ -49,6 +49,9 @@ QString helpFileProblem(const QString& helpFile)
         return QStringLiteral("Die Datei ist nicht vorhanden.");
     if (info.isDir())
         return QStringLiteral("Das ist ein Ordner, keine Datei.");
+    // Opening a pipe or a device would wait for a writer that never comes.
+    if (!info.isFile())
+        return QStringLiteral("Das ist keine gewöhnliche Datei.");
     if (info.size() > maxHelpFileSize)
         return QStringLiteral("Die Datei ist zu groß für eine Hilfedatei.");
     QFile file(helpFile);
@@ -70,7 +73,7 @@ void showHelpContents(QWidget* owner, const QString& helpFile)
     }
     const QString problem = helpFileProblem(path);
     if (!problem.isEmpty()) {
-        reportProblem(owner, path.isEmpty() ? helpFile : path, problem);
+        reportProblem(owner, path, problem);
         return;
     }
     auto* viewer = new HelpViewer(path, owner);

@@ -199,19 +199,19 @@ void LcdPanel::paintEvent(QPaintEvent*)
 
 void LcdPanel::paintCell(QPainter& painter, const QRectF& cell, std::uint16_t lit) const
 {
-    const qreal t = 2.0 * segmentSize_;
-    const qreal gap = 1.0;
+    const qreal t = segmentSize_ + 1.0;
+    const qreal gap = 0.75;
     const qreal dot = t;
     // The glyph leaves room on its right for the point.
-    const qreal marginX = std::max(1.0, cell.width() * 0.08);
+    const qreal marginX = std::max(1.0, cell.width() * 0.06);
     const qreal marginY = std::max(1.0, cell.height() * 0.1);
     const qreal left = cell.left() + marginX + t / 2;
-    const qreal right = cell.right() - marginX - dot - gap - t / 2;
+    const qreal right = cell.right() - marginX - dot - 1 - t / 2;
     const qreal top = cell.top() + marginY + t / 2;
     const qreal bottom = cell.bottom() - marginY - t / 2;
     const qreal middle = (top + bottom) / 2;
     const qreal centre = (left + right) / 2;
-    const qreal d = t / 2 + gap; // how far a bar stops short of the line it meets
+    const qreal d = t / 2 + gap; // how far a diagonal stays off the bars around it
 
     const std::array<QPolygonF, lcdSegmentCount - 1> bars = {
         bar({left + gap, top}, {right - gap, top}, t),
@@ -222,17 +222,17 @@ void LcdPanel::paintCell(QPainter& painter, const QRectF& cell, std::uint16_t li
         bar({left, top + gap}, {left, middle - gap}, t),
         bar({left + gap, middle}, {centre - gap, middle}, t),
         bar({centre + gap, middle}, {right - gap, middle}, t),
-        bar({centre - d, middle - d}, {left + d, top + d}, t * 0.8),
+        bar({centre - d, middle - d}, {left + d, top + d}, t * 0.9),
         bar({centre, middle - gap}, {centre, top + gap}, t),
-        bar({centre + d, middle - d}, {right - d, top + d}, t * 0.8),
-        bar({centre - d, middle + d}, {left + d, bottom - d}, t * 0.8),
+        bar({centre + d, middle - d}, {right - d, top + d}, t * 0.9),
+        bar({centre - d, middle + d}, {left + d, bottom - d}, t * 0.9),
         bar({centre, middle + gap}, {centre, bottom - gap}, t),
-        bar({centre + d, middle + d}, {right - d, bottom - d}, t * 0.8),
+        bar({centre + d, middle + d}, {right - d, bottom - d}, t * 0.9),
     };
     for (std::size_t i = 0; i < bars.size(); ++i) {
         painter.setBrush((lit & (1u << i)) ? high_ : low_);
         painter.drawPolygon(bars[i]);
     }
     painter.setBrush((lit & SegPoint) ? high_ : low_);
-    painter.drawEllipse(QRectF(right + t / 2 + gap, bottom - dot / 2, dot, dot));
+    painter.drawEllipse(QRectF(right + t / 2 + 1, bottom - dot / 2, dot, dot));
 }

@@ -53,7 +53,7 @@ public:
     void setColumns(int columns);
     int rows() const { return rows_; }
     void setRows(int rows);
-    // The thickness of a bar is twice this many pixels.
+    // The thickness of a bar, one pixel more than this.
     int segmentSize() const { return segmentSize_; }
     void setSegmentSize(int size);
 

@@ -134,9 +134,9 @@ void MaskEdit::showShaped(const QString& shown, int cursor)
 bool MaskEdit::typeCharacter(QChar c)
 {
     const int start = hasSelectedText() ? selectionStart() : cursorPosition();
-    if (!isDigitKey(c) || start >= mask_.size())
-        return false;
     QString shown = text();
+    if (!isDigitKey(c) || start >= qMin(mask_.size(), int(shown.size())))
+        return false;
     if (hasSelectedText())
         shown.replace(start, selectedText().size(), QString(selectedText().size(), mask_.blank));
     shown[start] = c;

@@ -4,8 +4,6 @@
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyle>
-#include <QStyleOptionFocusRect>
 #include <QtGlobal>
 
 namespace {
@@ -245,12 +243,13 @@ void RxSlider::paintEvent(QPaintEvent*)
 
     paintThumb(p, QRectF(thumbRect()).adjusted(0.5, 0.5, -0.5, -0.5));
 
+    // A dotted focus rectangle whenever focused; styles that draw theirs only after keyboard
+    // navigation would hide it after a click.
     if (hasFocus()) {
-        QStyleOptionFocusRect option;
-        option.initFrom(this);
-        option.rect = rect().adjusted(1, 1, -1, -1);
-        option.backgroundColor = pal.color(QPalette::Window);
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &p, this);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(pal.color(QPalette::WindowText), 1, Qt::DotLine));
+        p.drawRect(rect().adjusted(1, 1, -2, -2));
     }
 }
 

@@ -45,7 +45,8 @@ void ShadowLabel::setShadowDepth(int depth)
 
 QSize ShadowLabel::sizeHint() const
 {
-    const QRect bounds = fontMetrics().boundingRect(QRect(0, 0, 300, 1000), textFlags, text_);
+    const int wrapWidth = std::max(width(), 100);
+    const QRect bounds = fontMetrics().boundingRect(QRect(0, 0, wrapWidth, 10000), textFlags, text_);
     return bounds.size() + QSize(shadowDepth_, shadowDepth_);
 }
 

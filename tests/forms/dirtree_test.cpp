@@ -94,6 +94,7 @@ TEST_F(DirtreeTest, DirectoryWriteSelectsAndReadsBack)
     const std::string longName(255, 'l');
     tree.folder("a/b/c");
     tree.folder(odd + "/x");
+    tree.folder(odd + "/neu/y");
     tree.folder(longName);
     tree.symlink("..", "a/schleife");
     EXPECT_EQ(dir.Directory(), "?");
@@ -126,7 +127,6 @@ TEST_F(DirtreeTest, DirectoryWriteSelectsAndReadsBack)
     EXPECT_EQ(clicks.count(), 0);
 
     // The selected entry is read but stays closed; its ancestors are open.
-    tree.folder(odd + "/neu/y");
     dir.setDirectory(tree.path(odd + "/neu"));
     QTreeWidgetItem* selected = entryOf(tree.path(odd + "/neu/"));
     ASSERT_TRUE(selected);
@@ -228,9 +228,11 @@ TEST_F(DirtreeTest, RereadKeepsTheFolderOrFallsBackToItsRoot)
 {
     tree.folder("a/b");
     dir.setDirectory(tree.path("a/b/"));
+    tree.folder("a/neu");  // a was read already: only a rebuild shows it
+    EXPECT_TRUE(childTexts(tree.path("a/")).indexOf("neu") < 0);
     dir.RereadFolders();
     EXPECT_EQ(dir.Directory(), tree.path("a/b/"));
-    EXPECT_FALSE(Tdirtree::payload(entryOf(tree.path("a/b/")))->Loaded == false && false);
+    EXPECT_EQ(childTexts(tree.path("a/")), (QStringList{"b", "neu"}));
 
     std::filesystem::remove_all(tree.path("a"));
     QSignalSpy clicks(&dir, &Tdirtree::OnClick);
@@ -239,15 +241,20 @@ TEST_F(DirtreeTest, RereadKeepsTheFolderOrFallsBackToItsRoot)
     EXPECT_EQ(clicks.count(), 0);
 }
 
-TEST_F(DirtreeTest, RereadWithNothingSelectedTakesTheRememberedFolder)
+TEST_F(DirtreeTest, RereadWithNothingSelectedTakesARootsLastFolder)
 {
     tree.folder("a");
-    dir.setDirectory(files::homeFolder());
     dir.setDirectory(tree.path("a/"));  // remembered for the root "/"
     dir.clearSelection();
     dir.RereadFolders();
-    // The home root comes first and its memory is the home folder itself.
+    // The home root comes first; it was never left, so it stands for itself.
     EXPECT_EQ(dir.Directory(), files::homeFolder());
+
+    // Roots that are not looked into are passed over up to the last one, here "/".
+    dir.setFastLoad(true);
+    dir.clearSelection();
+    dir.RereadFolders();
+    EXPECT_EQ(dir.Directory(), tree.path("a/"));
 }
 
 TEST_F(DirtreeTest, PlaceholdersOfTheRoots)

@@ -24,6 +24,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -307,6 +308,7 @@ TEST_F(InfoWindow, HelpFileThatCannotBeShownIsReportedByTheViewer)
 {
     TempTree tree;
     tree.folder("ZIMRO.HLP/");
+    ASSERT_EQ(mkfifo(tree.path("pipe.HLP").c_str(), 0600), 0);
     struct Case {
         QString path;
         const char* reason;
@@ -314,6 +316,7 @@ TEST_F(InfoWindow, HelpFileThatCannotBeShownIsReportedByTheViewer)
     const Case cases[] = {
         {QString::fromStdString(tree.path("fehlt/ZIMRO.HLP")), "nicht vorhanden"},
         {QString::fromStdString(tree.path("ZIMRO.HLP")), "Ordner"},
+        {QString::fromStdString(tree.path("pipe.HLP")), "keine gewöhnliche Datei"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reason);

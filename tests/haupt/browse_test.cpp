@@ -4,6 +4,8 @@
 #include "widgets/filtercombobox.h"
 #include "widgets/progressbar.h"
 
+#include <QToolButton>
+
 #include <filesystem>
 
 using Names = std::vector<std::string>;
@@ -42,6 +44,9 @@ protected:
         tree.file("one/README");
         tree.file("two/d.jpg");
         tree.file("two/e.png");
+        tree.folder("one/sub");
+        tree.folder("gone");
+        tree.folder("empty");
     }
 
     // A click on a folder of the tree, as the tree reports it.
@@ -63,7 +68,7 @@ TEST_F(BrowseTest, AFolderClickListsItsFilesAndAFileClickTakesItsExtension)
 {
     clickFolder("one/");
     EXPECT_EQ(entries(), (Names{"a.jpg", "B.JPG", "c.txt", "README"}));
-    EXPECT_EQ(files::currentFolder() + "/", tree.path("one/"));
+    EXPECT_EQ(files::currentFolder(), tree.path("one/"));
     clickFile("B.JPG");
     EXPECT_EQ(form->Edit2->text(), ".JPG");
     clickFile("README");
@@ -122,7 +127,6 @@ TEST_F(BrowseTest, ClickingTheShownFolderDoesNotRereadButTheMenuDoes)
 TEST_F(BrowseTest, AFolderThatCannotBeEnteredLeavesTheListSilently)
 {
     clickFolder("one/");
-    tree.folder("gone");
     form->dir->setDirectory(tree.path("gone/"));
     std::filesystem::remove(tree.path("gone"));
     cues.clear();
@@ -140,7 +144,6 @@ TEST_F(BrowseTest, MarkAllMarksEveryEntryAndTakesTheCaretEntrysExtension)
     EXPECT_EQ(form->Edit2->text(), ".jpg");   // the caret stays on the first entry
     EXPECT_EQ(form->ProgressBar1->position(), 0);
 
-    tree.folder("empty");
     clickFolder("empty/");
     form->Edit2->setText(".keep");
     cues.clear();
@@ -173,7 +176,6 @@ TEST_F(BrowseTest, RereadAfterARenameShowsTheNewNamesUnmarked)
 
 TEST_F(BrowseTest, RereadingFoldersAfterTheShownFolderVanishedReselectsAndReports)
 {
-    tree.folder("one/sub");
     clickFolder("one/sub/");
     std::filesystem::remove(tree.path("one/sub"));
     form->SpeedButton1->click();   // the error escapes the handler into the error box

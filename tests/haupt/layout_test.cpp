@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QTest>
 #include <QToolButton>
 
@@ -90,6 +91,7 @@ TEST_F(Form1Test, MenuItemsAndButtonsRunTheirHandlers)
     form->Dateifilterein1->trigger();
     EXPECT_FALSE(form->Dateifilterein1->isChecked());
 
+    form->Edit1->clear();
     cues.clear();
     QTest::mouseClick(form->SpeedButton3, Qt::LeftButton);
     EXPECT_EQ(form->Edit2->text(), "");
@@ -97,7 +99,7 @@ TEST_F(Form1Test, MenuItemsAndButtonsRunTheirHandlers)
     QTest::mouseClick(form->SpeedButton2, Qt::LeftButton);
     EXPECT_EQ(form->FileListBox1->selectedCount(), 3);
     QTest::mouseClick(form->SpeedButton7, Qt::LeftButton);
-    EXPECT_TRUE(tree.exists("00001"));
+    EXPECT_TRUE(tree.exists("00001.jpg"));   // marking took the caret entry's extension
     EXPECT_EQ(cues, (QStringList{"Wave_3", "Wave_3", "Wave_3", "Wave_5", "Wave_5", "Wave_3", "Wave_5"}));
 
     cues.clear();
@@ -143,6 +145,7 @@ TEST_F(Form1Test, ADropOnEitherPictureActsOnTheMarks)
     tree.file("b");
     showFolder();
     mark({"a"});
+    form->Edit1->clear();
     form->show();
     QMimeData data;
     data.setData(DropPicture::mimeType(), {});

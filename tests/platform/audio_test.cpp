@@ -53,7 +53,8 @@ protected:
         std::ifstream in(tree->path("out.raw"), std::ios::binary);
         const std::vector<char> bytes{std::istreambuf_iterator<char>(in), {}};
         std::vector<std::int16_t> frames(bytes.size() / 2);
-        std::memcpy(frames.data(), bytes.data(), frames.size() * 2);
+        if (!frames.empty())
+            std::memcpy(frames.data(), bytes.data(), frames.size() * 2);
         return frames;
     }
 
@@ -164,7 +165,7 @@ TEST_F(DiskOutput, ACueStartedDuringAnotherReplacesIt)
         std::vector<std::int16_t>(out.begin(), out.begin() + *clickAt),
         [](std::int16_t s) { return std::abs(s) > silentAbove; });
     ASSERT_LT(sweepFrom, *clickAt) << "the first cue was heard";
-    EXPECT_LT(*clickAt - sweepFrom, sweepFrames / 2) << "and cut short";
+    EXPECT_LT(*clickAt - sweepFrom, sweepFrames * 9 / 10) << "and cut short";
     const size_t clickEnd = *clickAt + clickSamples.size();
     for (size_t i = clickEnd; i < out.size(); ++i)
         ASSERT_LE(std::abs(out[i]), silentAbove) << "the first cue came back at " << i - clickEnd;

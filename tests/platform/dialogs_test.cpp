@@ -47,11 +47,12 @@ QStringList textsOf(const QList<QPushButton*>& buttons)
     return texts;
 }
 
-// The key goes where the user's key would go: to the control with the focus.
+// The key goes where the user's key would go: to the control with the focus in the active box.
 void press(QDialog* box, Qt::Key key)
 {
-    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : box;
-    QTest::keyClick(target, key);
+    ASSERT_TRUE(QTest::qWaitFor([box] { return box->isActiveWindow() && QApplication::focusWidget(); }))
+        << "the box never became active";
+    QTest::keyClick(QApplication::focusWidget(), key);
 }
 
 QString shownText(QDialog* box)
@@ -100,8 +101,8 @@ TEST_F(DialogsTest, QuestionShowsWarningWithButtonsInOrderFirstDefaultAndFocused
         EXPECT_EQ(buttons[0]->geometry().top(), buttons[1]->geometry().top());
         EXPECT_TRUE(buttons[0]->isDefault());
         EXPECT_FALSE(buttons[1]->isDefault());
-        EXPECT_TRUE(QTest::qWaitForWindowActive(box));
-        EXPECT_EQ(QApplication::focusWidget(), buttons[0]);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == buttons[0]; }))
+            << "the first button never got the focus";
         press(box, Qt::Key_Return);
     });
     EXPECT_EQ(dialogs::warningQuestion("Kann Datei a.txt nicht umbenennen .Abbrechen ?",

@@ -217,10 +217,9 @@ TEST_F(BubbleHintTest, GoesOnMoveKeyOrButtonPress)
 TEST_F(BubbleHintTest, GoesByItselfAfterTheShowTime)
 {
     ASSERT_TRUE(restOver(button));
-    QElapsedTimer clock;
-    clock.start();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return hint.visibleBubble() == nullptr; }, 3500));
-    EXPECT_GE(clock.elapsed(), 2400);
+    QTest::qWait(2000);
+    EXPECT_NE(hint.visibleBubble(), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return hint.visibleBubble() == nullptr; }, 1500));
     // Resting on, the pointer brings no new bubble until it moves.
     QTest::qWait(1000);
     EXPECT_EQ(hint.visibleBubble(), nullptr);

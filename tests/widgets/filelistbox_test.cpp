@@ -272,7 +272,8 @@ TEST(FileListBox, ManyNamesScrollToTheCaretAndLeaveNoHourglass)
 
     QTest::keyClick(&list, Qt::Key_End);
     EXPECT_EQ(list.caret(), 149);
-    EXPECT_EQ(list.indexAt(QPoint(5, list.viewport()->height() - 2)), 149);
+    const int fullRows = list.viewport()->height() / list.itemHeight();
+    EXPECT_EQ(list.indexAt(QPoint(5, (fullRows - 1) * list.itemHeight() + 1)), 149);
     QTest::keyClick(&list, Qt::Key_PageUp);
     const int caret = list.caret();
     EXPECT_LT(caret, 149);

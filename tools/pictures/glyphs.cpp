@@ -99,16 +99,18 @@ void paintRename(QPainter& p)
     paintPencil(p);
 }
 
+// The erase-to-the-left key of a keyboard: a tag pointing left with a cross in it.
 void paintClear(QPainter& p)
 {
-    p.setPen(QPen(QColor(110, 122, 140), 1));
-    p.setBrush(Qt::white);
-    p.drawRect(QRectF(0.5, 4.5, 15, 8));
-    p.setPen(Qt::NoPen);
-    p.setBrush(outline);
-    p.drawRect(QRectF(2, 10, 1, 1));
-    p.drawRect(QRectF(4, 7, 4, 4));
-    paintCross(p, QPointF(11.5, 8.5), 2.5, 1.8, QColor(200, 30, 30));
+    QPolygonF tag;
+    tag << QPointF(0.5, 8.5) << QPointF(5.5, 3.5) << QPointF(15.5, 3.5) << QPointF(15.5, 13.5) << QPointF(5.5, 13.5);
+    QLinearGradient fill(0, 3, 0, 13);
+    fill.setColorAt(0, QColor(232, 84, 72));
+    fill.setColorAt(1, QColor(186, 36, 30));
+    p.setPen(QPen(QColor(130, 24, 20), 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    p.setBrush(fill);
+    p.drawPolygon(tag);
+    paintCross(p, QPointF(10.5, 8.5), 2, 1.5, Qt::white);
 }
 
 void paintNumber(QPainter& p)
