@@ -1,3 +1,5 @@
+#include <QElapsedTimer>
+#include <cstdio>
 #include "dirtree.h"
 
 #include "platform/shell.h"
@@ -338,12 +340,16 @@ void Tdirtree::readChildren(Entry* entry)
             shown.push_back(files::displayName(name));
         }
     });
+    QElapsedTimer t; t.start();
     sortByCollation(names, shown);
+    auto a = t.nsecsElapsed();
     QList<QTreeWidgetItem*> children;
     children.reserve(static_cast<qsizetype>(names.size()));
     for (std::size_t i = 0; i < names.size(); ++i)
         children.append(new Entry(path + names[i] + '/', shown[i], folderIcon_));
+    auto b = t.nsecsElapsed();
     entry->addChildren(children);
+    fprintf(stderr, "sort %.1fms make %.1fms add %.1fms\n", a/1e6, (b-a)/1e6, (t.nsecsElapsed()-b)/1e6);
 }
 
 void Tdirtree::probeChildren(Entry* entry)
@@ -368,8 +374,11 @@ void Tdirtree::opened(QTreeWidgetItem* item)
     WaitCursor wait;
     TreeUpdate update(this);
     auto* entry = static_cast<Entry*>(item);
+    QElapsedTimer t; t.start();
     readChildren(entry);
+    auto a = t.nsecsElapsed();
     probeChildren(entry);
+    fprintf(stderr, "read %.1fms probe %.1fms\n", a/1e6, (t.nsecsElapsed()-a)/1e6);
 }
 
 void Tdirtree::selectionChanged()

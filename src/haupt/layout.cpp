@@ -33,7 +33,11 @@ constexpr int kListWidth = 152;
 constexpr int kSliderWidth = 41;
 constexpr int kPanelWidth = 37;
 
-// The designed font: 8 pt at 96 dpi, 11 pixels high.
+// The window's font: 8 pt at 96 dpi, 11 pixels high. The name fields' larger font is sized so
+// that the desktop's sans, wider than the designed one, still fits the designed fields.
+constexpr int kWindowFontPixels = 11;
+constexpr int kNameFontPixels = 16;
+
 QFont designedFont(int pixelHeight)
 {
     QFont font;
@@ -47,7 +51,8 @@ QLineEdit* nameField(QWidget* parent, const char* name, const QString& accessibl
     edit->setObjectName(QString::fromLatin1(name));
     edit->setAccessibleName(accessible);
     edit->setGeometry(place);
-    edit->setFont(designedFont(19));
+    edit->setFont(designedFont(kNameFontPixels));
+    edit->setTextMargins(0, 0, 0, 0);
     return edit;
 }
 
@@ -58,7 +63,7 @@ void TForm1::createControls()
     setWindowTitle(QStringLiteral("ZIMRO UXE Version 1.08"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    setFont(designedFont(11));
+    setFont(designedFont(kWindowFontPixels));
 
     client_ = new QWidget(this);
     client_->installEventFilter(this);
@@ -103,7 +108,8 @@ void TForm1::createControls()
     MaskEdit1->setObjectName(QStringLiteral("MaskEdit1"));
     MaskEdit1->setAccessibleName(QStringLiteral("Nummer"));
     MaskEdit1->setGeometry(128, 25, 57, 32);
-    MaskEdit1->setFont(designedFont(19));
+    MaskEdit1->setFont(designedFont(kNameFontPixels));
+    MaskEdit1->setTextMargins(0, 0, 0, 0);
     MaskEdit1->setEditMask(QStringLiteral("!90000;1;0"));
     MaskEdit1->setMaxLength(5);
     MaskEdit1->setReadOnly(true);

@@ -46,8 +46,8 @@ std::vector<std::string> applyMask(std::vector<std::string> names, const QString
 // folder + "/" + name, without doubling the root's "/".
 std::string joinPath(const std::string& folder, const std::string& name);
 
-// The folder as the list keeps it: absolute (a relative one taken from base), no trailing "/"
-// except the root, "." and empty parts dropped.
+// The folder as the list keeps it and enters: absolute (a relative one taken from base), no
+// trailing "/" except the root, "." and empty parts dropped, ".." taken as written (like cd).
 std::string normalizedFolder(const std::string& folder, const std::string& base);
 
 // How a left press on an entry acts: on an entry already marked (Shift not held) the marks

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QCursor>
 #include <QElapsedTimer>
 #include <QFont>
 #include <QFontMetrics>
@@ -33,12 +32,12 @@ qreal distance(QPointF a, QPointF b)
     return std::hypot(a.x() - b.x(), a.y() - b.y());
 }
 
-}  // namespace
-
 // A second screen to the right of the first, so that a placement that forgets the screen's
 // origin shows.
 const QRect screen(1920, 100, 800, 600);
 const QSize body(120, 40);
+
+}  // namespace
 
 TEST(BubblePlacement, ChoosesTheSideWithRoomAndTrailsToThePointer)
 {
