@@ -1,5 +1,3 @@
-#include <QElapsedTimer>
-#include <cstdio>
 #include "dirtree.h"
 
 #include "platform/shell.h"
@@ -239,8 +237,9 @@ void Tdirtree::showEvent(QShowEvent* event)
 void Tdirtree::mousePressEvent(QMouseEvent* event)
 {
     leftPressed_ = event->button() == Qt::LeftButton;
-    // A press on empty space keeps the selection, as a folder tree does.
-    if (indexAt(event->position().toPoint()).isValid())
+    // Only a left press on an entry selects, as in a folder tree: a press on empty space or
+    // with another button would otherwise change the folder without the click that follows it.
+    if (leftPressed_ && indexAt(event->position().toPoint()).isValid())
         QTreeWidget::mousePressEvent(event);
 }
 
@@ -321,7 +320,7 @@ bool Tdirtree::hasAdmissibleSubfolder(const std::string& path) const
     });
 }
 
-void Tdirtree::readChildren(Entry* entry)
+void Tdirtree::readChildren(Entry* entry, bool probeEach)
 {
     if (entry->payload.Loaded)
         return;
@@ -340,16 +339,16 @@ void Tdirtree::readChildren(Entry* entry)
             shown.push_back(files::displayName(name));
         }
     });
-    QElapsedTimer t; t.start();
     sortByCollation(names, shown);
-    auto a = t.nsecsElapsed();
     QList<QTreeWidgetItem*> children;
     children.reserve(static_cast<qsizetype>(names.size()));
-    for (std::size_t i = 0; i < names.size(); ++i)
-        children.append(new Entry(path + names[i] + '/', shown[i], folderIcon_));
-    auto b = t.nsecsElapsed();
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        auto* child = new Entry(path + names[i] + '/', shown[i], folderIcon_);
+        if (probeEach)
+            probe(child);  // before it joins the tree, where every added placeholder costs a model update
+        children.append(child);
+    }
     entry->addChildren(children);
-    fprintf(stderr, "sort %.1fms make %.1fms add %.1fms\n", a/1e6, (b-a)/1e6, (t.nsecsElapsed()-b)/1e6);
 }
 
 void Tdirtree::probeChildren(Entry* entry)
@@ -358,13 +357,17 @@ void Tdirtree::probeChildren(Entry* entry)
         auto* child = entry->child(i);
         if (child->type() != Entry::type)
             continue;
-        auto* folder = static_cast<Entry*>(child);
-        if (folder->probed)
-            continue;
-        folder->probed = true;
-        if (!folder->payload.Loaded && folder->childCount() == 0 && hasAdmissibleSubfolder(folder->payload.Path))
-            folder->addPlaceholder(probedPlaceholder);
+        probe(static_cast<Entry*>(child));
     }
+}
+
+void Tdirtree::probe(Entry* folder) const
+{
+    if (folder->probed)
+        return;
+    folder->probed = true;
+    if (!folder->payload.Loaded && folder->childCount() == 0 && hasAdmissibleSubfolder(folder->payload.Path))
+        folder->addPlaceholder(probedPlaceholder);
 }
 
 void Tdirtree::opened(QTreeWidgetItem* item)
@@ -374,11 +377,8 @@ void Tdirtree::opened(QTreeWidgetItem* item)
     WaitCursor wait;
     TreeUpdate update(this);
     auto* entry = static_cast<Entry*>(item);
-    QElapsedTimer t; t.start();
-    readChildren(entry);
-    auto a = t.nsecsElapsed();
+    readChildren(entry, true);
     probeChildren(entry);
-    fprintf(stderr, "read %.1fms probe %.1fms\n", a/1e6, (t.nsecsElapsed()-a)/1e6);
 }
 
 void Tdirtree::selectionChanged()
@@ -422,7 +422,7 @@ bool Tdirtree::selectPath(const std::string& path)
     if (root.empty() || (path != root && !isFolder(path)))
         return false;
     Entry* entry = rootEntry(root);
-    readChildren(entry);
+    readChildren(entry, false);
     for (const std::string& name : componentsBelow(root, path)) {
         const std::string wanted = entry->payload.Path + name + '/';
         Entry* next = nullptr;
@@ -433,7 +433,7 @@ bool Tdirtree::selectPath(const std::string& path)
         if (!next)
             return false;
         entry = next;
-        readChildren(entry);
+        readChildren(entry, false);
     }
     std::vector<QTreeWidgetItem*> ancestors;
     for (QTreeWidgetItem* up = entry->parent(); up; up = up->parent())

@@ -96,8 +96,9 @@ private:
     void scanRoots();
     bool admit(const std::string& path, const files::Attributes* folder) const;
     bool hasAdmissibleSubfolder(const std::string& path) const;
-    void readChildren(Entry* entry);
+    void readChildren(Entry* entry, bool probeEach);
     void probeChildren(Entry* entry);
+    void probe(Entry* folder) const;
     void opened(QTreeWidgetItem* item);
     void selectionChanged();
     Entry* selectedEntry() const;

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -127,6 +128,10 @@ BubbleHint::BubbleHint(QObject* parent)
 BubbleHint::~BubbleHint()
 {
     setActive(false);
+    // Owned by the application object, the hint goes after it: a widget can no longer be
+    // deleted then, and the process is ending anyway.
+    if (!qApp)
+        static_cast<void>(window_.release());
 }
 
 void BubbleHint::setActive(bool active)

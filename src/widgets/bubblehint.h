@@ -58,6 +58,7 @@ class BubbleHint : public QObject
     Q_OBJECT
 
 public:
+    // parent: best the main window, which goes before the application object.
     explicit BubbleHint(QObject* parent);
     ~BubbleHint() override;
 

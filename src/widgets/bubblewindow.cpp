@@ -6,6 +6,8 @@
 #include <QPainterPath>
 #include <QScreen>
 
+#include <algorithm>
+
 namespace {
 
 const QColor bubbleColor(255, 255, 128);

@@ -98,18 +98,36 @@ void MaskEdit::setEditMask(const QString& editMask)
 {
     editMask_ = editMask;
     mask_ = editmask::parse(editMask);
-    assign(text());
+    assign(rawText());
 }
 
 void MaskEdit::assign(const QString& text)
 {
-    setText(editmask::assign(mask_, text));
+    const QString shown = editmask::assign(mask_, text);
+    if (!isReadOnly()) {
+        setText(shown);
+        startSession();
+        return;
+    }
+    assigned_ = shown;
+    if (!displayPending_) {
+        displayPending_ = true;
+        QMetaObject::invokeMethod(this, &MaskEdit::display, Qt::QueuedConnection);
+    }
     startSession();
+}
+
+void MaskEdit::display()
+{
+    if (!displayPending_)
+        return;
+    displayPending_ = false;
+    setText(assigned_);
 }
 
 QString MaskEdit::readThroughMask() const
 {
-    return editmask::read(mask_, text());
+    return editmask::read(mask_, rawText());
 }
 
 void MaskEdit::beep()
@@ -120,7 +138,7 @@ void MaskEdit::beep()
 
 void MaskEdit::startSession()
 {
-    textAtFocus_ = text();
+    textAtFocus_ = rawText();
     changed_ = false;
 }
 

@@ -53,7 +53,7 @@ public:
     // Assigning the text property: the text goes through the mask.
     void assign(const QString& text);
     // The characters as shown, blanks included.
-    QString rawText() const { return text(); }
+    QString rawText() const { return displayPending_ ? assigned_ : text(); }
     QString readThroughMask() const;
 
     // True from leaving the field with a blank position until the field has taken the focus
@@ -79,6 +79,7 @@ private:
     void passToLineEdit(QKeyEvent* event);
     void showShaped(const QString& shown, int cursor);
     void reportInvalidLeave();
+    void display();
 
     QString editMask_;
     editmask::Mask mask_;
@@ -86,4 +87,8 @@ private:
     bool changed_ = false;  // typed into since it got the focus
     bool refusingLeave_ = false;
     bool takingFocusBack_ = false;
+    // A read-only field shows its latest assignment when the event loop next runs: a batch
+    // assigns it once per file, and laying out the text costs more than renaming the file.
+    QString assigned_;
+    bool displayPending_ = false;
 };

@@ -321,8 +321,9 @@ TEST_F(DirtreeTest, ClickComesFromTheMouseOnly)
     clickAt(QPoint(dir.viewport()->width() / 2, dir.viewport()->height() - 2));  // empty space
     EXPECT_EQ(clicks.count(), 3);
     EXPECT_EQ(dir.Directory(), tree.path("b/"));
-    QTest::mouseClick(dir.viewport(), Qt::RightButton, {}, dir.visualItemRect(entryOf(tree.path("b/"))).center());
+    QTest::mouseClick(dir.viewport(), Qt::RightButton, {}, dir.visualItemRect(entryOf(tree.path("a/"))).center());
     EXPECT_EQ(clicks.count(), 3);
+    EXPECT_EQ(dir.Directory(), tree.path("b/"));
 
     dir.setFocus();
     QTest::keyClick(&dir, Qt::Key_Up);

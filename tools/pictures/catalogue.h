@@ -8,7 +8,7 @@
 
 // One picture to write: "<name>.png" and "<name>@2x.png", and with withDisabled also
 // "<name>-disabled.png" and "<name>-disabled@2x.png".
-struct PictureSpec
+struct PictureEntry
 {
     QString name;
     QSize size;
@@ -16,5 +16,5 @@ struct PictureSpec
     bool withDisabled = false;
 };
 
-std::vector<PictureSpec> glyphPictures();
-std::vector<PictureSpec> targetPictures();
+std::vector<PictureEntry> glyphPictures();
+std::vector<PictureEntry> targetPictures();

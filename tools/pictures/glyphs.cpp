@@ -156,7 +156,7 @@ void paintEnd(QPainter& p)
 
 }  // namespace
 
-std::vector<PictureSpec> glyphPictures()
+std::vector<PictureEntry> glyphPictures()
 {
     const QSize small(16, 16);
     const QSize large(20, 20);

@@ -18,14 +18,14 @@ bool save(const QImage& image, const QDir& folder, const QString& name, int scal
     return false;
 }
 
-bool write(const PictureSpec& spec, const QDir& folder)
+bool write(const PictureEntry& entry, const QDir& folder)
 {
     bool ok = true;
     for (int scale : {1, 2}) {
-        const QImage image = render(spec.size, scale, spec.paint);
-        ok = save(image, folder, spec.name, scale) && ok;
-        if (spec.withDisabled)
-            ok = save(disabledLook(image), folder, spec.name + QStringLiteral("-disabled"), scale) && ok;
+        const QImage image = render(entry.size, scale, entry.paint);
+        ok = save(image, folder, entry.name, scale) && ok;
+        if (entry.withDisabled)
+            ok = save(disabledLook(image), folder, entry.name + QStringLiteral("-disabled"), scale) && ok;
     }
     return ok;
 }
@@ -48,7 +48,7 @@ int main(int argc, char** argv)
     }
     bool ok = true;
     for (const auto& list : {glyphPictures(), targetPictures()})
-        for (const PictureSpec& spec : list)
-            ok = write(spec, folder) && ok;
+        for (const PictureEntry& entry : list)
+            ok = write(entry, folder) && ok;
     return ok ? 0 : 1;
 }

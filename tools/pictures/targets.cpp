@@ -60,7 +60,7 @@ void paintDeleteTarget(QPainter& p)
 
 }  // namespace
 
-std::vector<PictureSpec> targetPictures()
+std::vector<PictureEntry> targetPictures()
 {
     return {
         {QStringLiteral("rename"), QSize(100, 100), paintRenameTarget, false},
