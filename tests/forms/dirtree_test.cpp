@@ -302,7 +302,7 @@ TEST_F(DirtreeTest, OnAddDirDecides)
 
 TEST_F(DirtreeTest, ClickComesFromTheMouseOnly)
 {
-    tree.folder("a");
+    tree.folder("a/unter");
     tree.folder("b");
     dir.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dir));
@@ -325,11 +325,19 @@ TEST_F(DirtreeTest, ClickComesFromTheMouseOnly)
     EXPECT_EQ(clicks.count(), 3);
     EXPECT_EQ(dir.Directory(), tree.path("b/"));
 
+    QTreeWidgetItem* a = entryOf(tree.path("a/"));
+    const QRect row = dir.visualItemRect(a);
+    clickAt(QPoint(row.left() - dir.indentation() / 2, row.center().y()));  // the expand button
+    EXPECT_EQ(clicks.count(), 4);
+    EXPECT_TRUE(a->isExpanded());
+    EXPECT_EQ(dir.Directory(), tree.path("b/"));
+    a->setExpanded(false);
+
     dir.setFocus();
     QTest::keyClick(&dir, Qt::Key_Up);
     EXPECT_EQ(dir.Directory(), tree.path("a/"));
     dir.setDirectory(tree.path("b/"));
-    EXPECT_EQ(clicks.count(), 3);
+    EXPECT_EQ(clicks.count(), 4);
     EXPECT_EQ(changes.count(), 3);
 }
 
