@@ -162,8 +162,13 @@ int main(int argc, char** argv)
 
     if (cases.wanted("rename-10k"))
         renameCase(b, "rename-10k", 10000);
-    if (cases.wanted("rename-100k"))
+    if (cases.wanted("rename-100k")) {
         renameCase(b, "rename-100k", 100000);
+        bench::printPeak("rename-100k", bench::peakRssMiB([&] {
+            b.prepareMarked(makeNames(100000));
+            b.form().Image1DragDrop();
+        }));
+    }
 
     const auto names = makeNames(100000);
     if (cases.wanted("delete-100k")) {

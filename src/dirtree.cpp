@@ -160,10 +160,10 @@ Tdirtree::Tdirtree(QWidget* parent) : QTreeWidget(parent), folderIcon_(shell::fo
     connect(this, &QTreeWidget::itemSelectionChanged, this, &Tdirtree::selectionChanged);
 
     const std::string current = files::currentFolder();
-    std::vector<std::string> rootPaths;
+    std::vector<std::string> paths;
     for (const files::Root& root : files::roots())
-        rootPaths.push_back(root.path);
-    if (const std::string root = longestRootPrefix(rootPaths, current); !root.empty())
+        paths.push_back(root.path);
+    if (const std::string root = longestRootPrefix(paths, current); !root.empty())
         lastFolder_[root] = current;
 }
 
@@ -283,7 +283,6 @@ void Tdirtree::scanRoots()
             if ((!allowNetwork_ && root.kind == files::RootKind::Remote) || !admit(root.path, nullptr))
                 continue;
             auto* entry = new Entry(root.path, shell::displayName(root.path), shell::rootIcon(root.kind, root.path == home));
-            addTopLevelItem(entry);
             using K = files::RootKind;
             const bool untouched = fastLoad_ || root.kind == K::Unknown || root.kind == K::NoRoot
                                    || root.kind == K::Removable || root.kind == K::Optical;
@@ -292,6 +291,7 @@ void Tdirtree::scanRoots()
             else if (hasAdmissibleSubfolder(root.path))
                 entry->addPlaceholder(probedPlaceholder);
             entry->probed = true;
+            addTopLevelItem(entry);
         }
     }
     scanComplete_ = true;
@@ -401,6 +401,14 @@ Tdirtree::Entry* Tdirtree::selectedEntry() const
     return !items.isEmpty() && items.first()->type() == Entry::type ? static_cast<Entry*>(items.first()) : nullptr;
 }
 
+std::vector<std::string> Tdirtree::rootPaths() const
+{
+    std::vector<std::string> paths;
+    for (int i = 0; i < topLevelItemCount(); ++i)
+        paths.push_back(static_cast<Entry*>(topLevelItem(i))->payload.Path);
+    return paths;
+}
+
 Tdirtree::Entry* Tdirtree::rootEntry(const std::string& path) const
 {
     for (int i = 0; i < topLevelItemCount(); ++i) {
@@ -415,10 +423,7 @@ Tdirtree::Entry* Tdirtree::rootEntry(const std::string& path) const
 // returns false, leaving the selection alone, when a level is missing or refused.
 bool Tdirtree::selectPath(const std::string& path)
 {
-    std::vector<std::string> rootPaths;
-    for (int i = 0; i < topLevelItemCount(); ++i)
-        rootPaths.push_back(static_cast<Entry*>(topLevelItem(i))->payload.Path);
-    const std::string root = longestRootPrefix(rootPaths, path);
+    const std::string root = longestRootPrefix(rootPaths(), path);
     if (root.empty() || (path != root && !isFolder(path)))
         return false;
     Entry* entry = rootEntry(root);
@@ -450,17 +455,14 @@ void Tdirtree::reselectAfterScan(const std::string& remembered)
 {
     if (topLevelItemCount() == 0 || selectedEntry())
         return;
-    std::vector<std::string> rootPaths;
-    for (int i = 0; i < topLevelItemCount(); ++i)
-        rootPaths.push_back(static_cast<Entry*>(topLevelItem(i))->payload.Path);
-    if (const std::string root = longestRootPrefix(rootPaths, remembered); !root.empty())
+    if (const std::string root = longestRootPrefix(rootPaths(), remembered); !root.empty())
         setDirectory(root);
     if (selectedEntry())
         return;
     int index = 0;
     const auto unread = [this](int i) {
         const QTreeWidgetItem* top = topLevelItem(i);
-        return top->childCount() > 0 && top->child(0)->text(0) == unreadPlaceholder;
+        return top->childCount() > 0 && top->child(0)->type() != Entry::type && top->child(0)->text(0) == unreadPlaceholder;
     };
     while (unread(index) && index + 1 < topLevelItemCount())
         ++index;

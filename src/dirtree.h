@@ -102,6 +102,7 @@ private:
     void opened(QTreeWidgetItem* item);
     void selectionChanged();
     Entry* selectedEntry() const;
+    std::vector<std::string> rootPaths() const;
     Entry* rootEntry(const std::string& path) const;
     bool selectPath(const std::string& path);
     void reselectAfterScan(const std::string& remembered);

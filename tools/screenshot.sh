@@ -18,7 +18,8 @@ for f in IMG_0412.jpg IMG_0413.jpg IMG_0414.jpg IMG_0415.jpg notizen.txt; do
   : > "$demo/$f"
 done
 
-HOME="$demo" "$build/zimro" &
+# A German desktop: the date prefix in its short format.
+HOME="$demo" LC_ALL=de_DE.UTF-8 "$build/zimro" &
 pid=$!
 win=$(xdotool search --sync --name "ZIMRO UXE")
 sleep 1.5

@@ -129,6 +129,7 @@ void TForm1::createControls()
 
     DFHint1 = new BubbleHint(this);
     DFHint1->setObjectName(QStringLiteral("DFHint1"));
+    DFHint1->setActive(true);
 
     setTabOrder(dir, FileListBox1);
     setTabOrder(FileListBox1, RxSlider1);
