@@ -1,5 +1,7 @@
 #include "widgets/droppicture.h"
 
+#include "widgets/dragdata.h"
+
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QMimeData>
@@ -10,8 +12,6 @@ DropPicture::DropPicture(QWidget* parent) : QWidget(parent)
 {
     setAcceptDrops(true);
 }
-
-QString DropPicture::mimeType() { return QStringLiteral("application/x-zimro-files"); }
 
 void DropPicture::setPixmap(const QPixmap& pixmap)
 {
@@ -95,7 +95,7 @@ void DropPicture::startOutsideDrag()
     unsetCursor();
     auto* drag = new QDrag(this);
     auto* data = new QMimeData;
-    data->setData(mimeType(), {});
+    data->setData(QString::fromLatin1(fileDragMimeType), {});
     drag->setMimeData(data);
     drag->exec(Qt::MoveAction);
 }

@@ -23,10 +23,6 @@ public:
 
     QSize sizeHint() const override;
 
-    // The mime type of the program's own drags (the drop targets act on the file list's marks,
-    // so the drag carries nothing).
-    static QString mimeType();
-
 Q_SIGNALS:
     void dragOver(bool* accept);   // asked for every drag over the picture; accept starts false
     void dropped();

@@ -71,8 +71,6 @@ class FileListBox : public QAbstractScrollArea
     Q_OBJECT
 
 public:
-    static constexpr const char* mimeType = "application/x-zimro-files";
-
     explicit FileListBox(QWidget* parent = nullptr);
 
     // A folder path, taken like setDirectory.

@@ -1,5 +1,6 @@
 // The user's side of the file list: mouse, keyboard and the drag of the marked entries.
 #include "filelistbox.h"
+#include "widgets/dragdata.h"
 
 #include "platform/files.h"
 
@@ -75,7 +76,7 @@ void FileListBox::startDrag()
     emit dragStarting();
     // The drop targets act on the marks, so the data carries no names.
     auto* data = new QMimeData;
-    data->setData(QString::fromLatin1(mimeType), QByteArray());
+    data->setData(QString::fromLatin1(fileDragMimeType), QByteArray());
     auto* drag = new QDrag(this);  // Qt deletes it once the drag is over
     drag->setMimeData(data);
     drag->exec(Qt::MoveAction);

@@ -1,6 +1,7 @@
 #include "form1_fixture.h"
 
 #include "dirtree.h"
+#include "widgets/dragdata.h"
 #include "widgets/droppicture.h"
 #include "widgets/filtercombobox.h"
 #include "widgets/progressbar.h"
@@ -148,7 +149,7 @@ TEST_F(Form1Test, ADropOnEitherPictureActsOnTheMarks)
     form->Edit1->clear();
     form->show();
     QMimeData data;
-    data.setData(DropPicture::mimeType(), {});
+    data.setData(QString::fromLatin1(fileDragMimeType), {});
     auto drop = [&data](QWidget* target) {
         const QPoint at(50, 50);
         QDragEnterEvent enter(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);

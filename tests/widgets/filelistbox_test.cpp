@@ -1,4 +1,5 @@
 #include "widgets/filelistbox.h"
+#include "widgets/dragdata.h"
 
 #include "platform/files.h"
 #include "support/tempdir.h"
@@ -400,7 +401,7 @@ TEST_F(ListFixture, DragStartsOnlyAsTheRulesSay)
         if (c.drag) {
             const QList<QDrag*> dragsLeft = list.findChildren<QDrag*>();
             ASSERT_FALSE(dragsLeft.isEmpty()) << c.what;
-            EXPECT_TRUE(dragsLeft.last()->mimeData()->hasFormat(FileListBox::mimeType)) << c.what;
+            EXPECT_TRUE(dragsLeft.last()->mimeData()->hasFormat(QString::fromLatin1(fileDragMimeType))) << c.what;
         }
         release(c.row, c.move, c.modifiers);
         if (c.drag) {
