@@ -307,28 +307,30 @@ TEST_F(DirtreeTest, ClickComesFromTheMouseOnly)
     dir.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dir));
     dir.setDirectory(tree.path("a/"));
+    QApplication::processEvents();  // the view lays out and scrolls before we aim at its rows
     QSignalSpy clicks(&dir, &Tdirtree::OnClick);
     QSignalSpy changes(&dir, &Tdirtree::OnChange);
-    const auto clickAt = [this](QPoint at) { QTest::mouseClick(dir.viewport(), Qt::LeftButton, {}, at); };
+    const auto clickAt = [this](QPoint at, Qt::MouseButton button = Qt::LeftButton) {
+        QTest::mouseClick(dir.viewport(), button, {}, at);
+    };
+    const auto centreOf = [this](std::string_view relative) {
+        return dir.visualItemRect(entryOf(tree.path(relative))).center();
+    };
 
-    clickAt(dir.visualItemRect(entryOf(tree.path("b/"))).center());
+    clickAt(centreOf("b/"));
     EXPECT_EQ(clicks.count(), 1);
     EXPECT_EQ(dir.Directory(), tree.path("b/"));
     EXPECT_EQ(changes.count(), 1);
-
-    clickAt(dir.visualItemRect(entryOf(tree.path("b/"))).center());  // already selected
+    clickAt(centreOf("b/"));  // already selected
     EXPECT_EQ(clicks.count(), 2);
-    clickAt(QPoint(dir.viewport()->width() / 2, dir.viewport()->height() - 2));  // empty space
-    EXPECT_EQ(clicks.count(), 3);
-    EXPECT_EQ(dir.Directory(), tree.path("b/"));
-    QTest::mouseClick(dir.viewport(), Qt::RightButton, {}, dir.visualItemRect(entryOf(tree.path("a/"))).center());
-    EXPECT_EQ(clicks.count(), 3);
+    clickAt(centreOf("a/"), Qt::RightButton);
+    EXPECT_EQ(clicks.count(), 2);
     EXPECT_EQ(dir.Directory(), tree.path("b/"));
 
     QTreeWidgetItem* a = entryOf(tree.path("a/"));
     const QRect row = dir.visualItemRect(a);
     clickAt(QPoint(row.left() - dir.indentation() / 2, row.center().y()));  // the expand button
-    EXPECT_EQ(clicks.count(), 4);
+    EXPECT_EQ(clicks.count(), 3);
     EXPECT_TRUE(a->isExpanded());
     EXPECT_EQ(dir.Directory(), tree.path("b/"));
     a->setExpanded(false);
@@ -337,8 +339,16 @@ TEST_F(DirtreeTest, ClickComesFromTheMouseOnly)
     QTest::keyClick(&dir, Qt::Key_Up);
     EXPECT_EQ(dir.Directory(), tree.path("a/"));
     dir.setDirectory(tree.path("b/"));
-    EXPECT_EQ(clicks.count(), 4);
+    EXPECT_EQ(clicks.count(), 3);
     EXPECT_EQ(changes.count(), 3);
+
+    // With only the roots shown, the bottom of the view is empty space.
+    dir.collapseAll();
+    dir.setDirectory(files::homeFolder());
+    QApplication::processEvents();
+    clickAt(QPoint(dir.viewport()->width() / 2, dir.viewport()->height() - 2));
+    EXPECT_EQ(clicks.count(), 4);
+    EXPECT_EQ(dir.Directory(), files::homeFolder());
 }
 
 TEST_F(DirtreeTest, EditingALabelChangesOnlyItsText)
