@@ -160,15 +160,18 @@ int main(int argc, char** argv)
     bench::Scratch scratch;
     Bench b(scratch);
 
-    if (cases.wanted("rename-10k"))
-        renameCase(b, "rename-10k", 10000);
+    // The whole program's peak with 100,000 entries listed, marked and renamed, measured
+    // before any other case has grown the heap.
     if (cases.wanted("rename-100k")) {
-        renameCase(b, "rename-100k", 100000);
         bench::printPeak("rename-100k", bench::peakRssMiB([&] {
             b.prepareMarked(makeNames(100000));
             b.form().Image1DragDrop();
         }));
     }
+    if (cases.wanted("rename-10k"))
+        renameCase(b, "rename-10k", 10000);
+    if (cases.wanted("rename-100k"))
+        renameCase(b, "rename-100k", 100000);
 
     const auto names = makeNames(100000);
     if (cases.wanted("delete-100k")) {

@@ -158,11 +158,15 @@ std::string withValue(std::string_view text, std::string_view section, std::stri
     if (place.sectionFound) {
         const Line after = lineAt(text, place.insertAfter);
         const bool ended = after.next > 0 && text[after.next - 1] == '\n';
-        return result.insert(after.next, ended ? entry : "\r\n" + entry);
+        result.insert(after.next, entry);
+        if (!ended)
+            result.insert(after.next, "\r\n");
+        return result;
     }
     if (!result.empty() && result.back() != '\n')
-        result += "\r\n";
-    return result += "[" + std::string(section) + "]\r\n" + entry;
+        result.append("\r\n");
+    result.append("[").append(section).append("]\r\n").append(entry);
+    return result;
 }
 
 }  // namespace profile
