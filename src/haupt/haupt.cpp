@@ -5,7 +5,6 @@
 #include "dirtree.h"
 #include "info.h"
 #include "platform/dates.h"
-#include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/helpviewer.h"
 #include "settings.h"
