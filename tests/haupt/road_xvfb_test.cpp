@@ -120,4 +120,12 @@ TEST_F(RoadTest, RenameThenDeleteWithRealMouseEvents)
     drag(form->FileListBox1, rowOf(first), form->Image2);
     EXPECT_FALSE(tree.exists("fotos/" + first));
     EXPECT_TRUE(tree.exists("fotos/" + second));
+
+    // The delete picture is a drag source too: carried onto the rename picture, it renames.
+    form->Dateifilterein1->trigger();   // the filter off again: all files
+    click(form->FileListBox1, rowOf("notes.txt"));
+    ASSERT_EQ(form->Edit2->text(), ".txt");
+    drag(form->Image2, QPoint(50, 50), form->Image1);
+    EXPECT_EQ(tree.read("fotos/" + (prefix + "00003.txt").toStdString()), "N");
+    EXPECT_TRUE(tree.exists("fotos/" + second));
 }
