@@ -4,6 +4,7 @@
 #include "haupt/application.h"
 #include "haupt/haupt.h"
 #include "info.h"
+#include "platform/sessionend.h"
 #include "zahl.h"
 
 #include <memory>
@@ -11,6 +12,7 @@
 int main(int argc, char** argv)
 {
     Application app(argc, argv);
+    sessionend::quitEventLoopOnSignals();
     auto Form1 = std::make_unique<TForm1>();
     auto Form2 = std::make_unique<TForm2>(Form1->Ton1, Form1.get());
     auto Form3 = std::make_unique<TForm3>(Form1->MaskEdit1, Form1->RxSlider1, Form1.get());

@@ -1,0 +1,13 @@
+#pragma once
+
+// The end of the desktop session: a logout or shutdown that ends the program with a signal
+// (SIGTERM, SIGHUP, SIGINT) instead of closing its window ends the event loop the ordinary way,
+// so that the windows go in order and the settings are written.
+
+namespace sessionend {
+
+// Installs the signal handlers; from then on such a signal makes the running event loop return.
+// Call once, after the application object exists.
+void quitEventLoopOnSignals();
+
+}  // namespace sessionend

@@ -1,0 +1,28 @@
+#include "platform/sessionend.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <csignal>
+
+// A logout's SIGTERM ends the running loop the ordinary way instead of killing the program.
+TEST(SessionEnd, ASignalEndsTheEventLoopAndTheProgramGoesOn)
+{
+    sessionend::quitEventLoopOnSignals();
+    sessionend::quitEventLoopOnSignals();   // a second call changes nothing
+    for (const int signal : {SIGTERM, SIGHUP}) {
+        QTimer::singleShot(50, [signal] { std::raise(signal); });
+        QTimer guard;
+        guard.setSingleShot(true);
+        bool timedOut = false;
+        QObject::connect(&guard, &QTimer::timeout, [&timedOut] {
+            timedOut = true;
+            QCoreApplication::exit(1);
+        });
+        guard.start(5000);
+        EXPECT_EQ(QCoreApplication::exec(), 0) << signal;
+        EXPECT_FALSE(timedOut) << signal;
+    }
+}
