@@ -12,5 +12,6 @@ zimro_build build RelWithDebInfo
 ctest --test-dir build --output-on-failure -j "$jobs"
 
 zimro_build build-asan Debug -DZIMRO_SANITIZE=ON -DZIMRO_BENCH=OFF
-ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0 LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" \
+UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"
