@@ -1,5 +1,6 @@
 #include "form1_fixture.h"
 
+#include "support/isolation.h"
 #include "widgets/progressbar.h"
 
 using Names = std::vector<std::string>;
@@ -229,4 +230,32 @@ TEST_F(Form1Test, WithNothingMarkedBothOnlySweepAndReread)
     tree.file("newer");
     form->Image2DragDrop();
     EXPECT_EQ(entries(), (Names{"a", "new", "newer"}));
+}
+
+TEST_F(Form1Test, AnImmutableFileIsNeitherRenamedNorDeletedAndBothSayWhy)
+{
+    tree.file("locked.jpg", "L");
+    tree.file("free.jpg", "F");
+    ImmutableFlag flag(tree.path("locked.jpg"));
+    if (!flag.ok())
+        GTEST_SKIP() << flag.reason();
+    showFolder();
+    mark({"locked.jpg", "free.jpg"});
+    form->Edit1->setText("I");
+    form->Edit2->setText(".jpg");
+    dialogs::answerAll(dialogs::Ignore);
+
+    form->Image1DragDrop();
+
+    EXPECT_EQ(tree.read("locked.jpg"), "L");
+    EXPECT_EQ(tree.read("I00001.jpg"), "F");   // the list order: free.jpg first
+    ASSERT_EQ(dialogs::recorded().size(), 1);
+    EXPECT_EQ(dialogs::recorded()[0].text, "Kann Datei locked.jpg nicht umbenennen .Abbrechen ?");
+
+    mark({"locked.jpg"});
+    dialogs::clearRecorded();
+    form->Image2DragDrop();
+    EXPECT_EQ(tree.read("locked.jpg"), "L");
+    ASSERT_EQ(dialogs::recorded().size(), 1);
+    EXPECT_EQ(dialogs::recorded()[0].text, QString::fromUtf8("Konnte Datei locked.jpg nicht löschen !"));
 }
