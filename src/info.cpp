@@ -64,6 +64,8 @@ TForm2::TForm2(QAction* ton1, QWidget* parent)
     setWindowTitle(QStringLiteral("ZIMRO Info"));
     setAccessibleName(QStringLiteral("ZIMRO Info"));
     setFont(designFont(11));
+    // The border of an ordinary window: a dialog would get no minimise and maximise boxes.
+    setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
     // Outer size 319 × 245 with the platform's frame: a client area of 311 × 218.
     move(169, 58);
     resize(311, 218);

@@ -64,10 +64,12 @@ Line lineAt(std::string_view text, std::size_t begin)
     if (content.begin == content.end || text[content.begin] == ';')
         return line;
     if (text[content.begin] == '[') {
-        const std::size_t close = text.substr(0, content.end).rfind(']');
-        if (close != std::string_view::npos && close > content.begin) {
+        // Searched within the line only: from a line without "]" a search over the text before
+        // it would run back to the start of the file, once per line.
+        const std::size_t close = part(text, content).rfind(']');
+        if (close != std::string_view::npos && close > 0) {
             line.kind = Kind::Section;
-            line.name = trimmed(text, content.begin + 1, close);
+            line.name = trimmed(text, content.begin + 1, content.begin + close);
         }
         return line;
     }

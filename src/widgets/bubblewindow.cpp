@@ -10,7 +10,7 @@
 
 namespace {
 
-const QColor bubbleColor(255, 255, 128);
+const QColor bubbleColor(Qt::yellow);
 const QColor shadowColor(96, 96, 96, 150);
 constexpr int hintWidth = 150;
 

@@ -134,6 +134,8 @@ TEST_F(InfoWindow, ControlsSitWhereTheLayoutPutsThem)
     EXPECT_EQ(form.pos(), QPoint(169, 58));
     EXPECT_EQ(form.font().pixelSize(), 11);
     EXPECT_TRUE(form.windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_TRUE(form.windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_TRUE(form.windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(form.isHidden()) << "created hidden";
 }
 

@@ -90,6 +90,20 @@ TEST(ProfileText, WriteKeepsEveryOtherByte)
     }
 }
 
+// Lines that open a section and never close it: each line is looked at on its own, so a file
+// of a million of them is read in one pass instead of searching back through the whole text
+// from every line.
+TEST(ProfileText, UnclosedSectionLinesAreSeenLineByLine)
+{
+    std::string text = "[S]\nk=1\n";
+    for (int i = 0; i < 1000000; ++i)
+        text += "[\n";
+    text += "[T\nk=2\n";
+    EXPECT_EQ(findValue(text, "S", "k"), "1");
+    EXPECT_EQ(findValue(text, "T", "k"), std::nullopt);
+    EXPECT_EQ(findValue(withValue(text, "S", "n", "3"), "S", "n"), "3");
+}
+
 TEST(ProfileText, EntriesThatWouldChangeTheStructureAreRefused)
 {
     EXPECT_FALSE(profile::checkEntry("Ton", "AnAus", "1"));

@@ -1,4 +1,5 @@
 #include "widgets/bubblehint.h"
+#include "widgets/bubblewindow.h"
 
 #include <gtest/gtest.h>
 
@@ -228,4 +229,22 @@ TEST_F(BubbleHintTest, InactiveShowsNoBubble)
 {
     hint.setActive(false);
     EXPECT_FALSE(restOver(button));
+}
+
+TEST_F(BubbleHintTest, BubbleIsYellowWithABlackOutlineAndItsShadow)
+{
+    hint.showBubble(QStringLiteral("Hinweis"), window.mapToGlobal(QPoint(20, 150)));
+    auto* bubble = qobject_cast<BubbleWindow*>(hint.visibleBubble());
+    ASSERT_NE(bubble, nullptr);
+    const QImage image = bubble->grab().toImage();
+    const QRect body = bubble->geometryOfBubble().body;
+    const int y = body.center().y();
+    EXPECT_EQ(image.pixelColor(body.left() + 4, y), QColor(Qt::yellow));
+    const QColor outline = image.pixelColor(body.left(), y);  // antialiased: nearly black
+    EXPECT_LT(outline.red(), 64);
+    EXPECT_GT(outline.alpha(), 128);
+    // Beyond the body's right edge lies only its shadow, grey and half transparent.
+    const QColor shadow = image.pixelColor(body.right() + bubbleShadowDepth / 2, y);
+    EXPECT_GT(shadow.alpha(), 0);
+    EXPECT_EQ(shadow.red(), shadow.blue());
 }

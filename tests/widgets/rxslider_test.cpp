@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
@@ -136,6 +138,10 @@ TEST(RxSlider, KeysStepOnlyWithoutModifiersAndKeepTheFocus)
         QTest::keyClick(slider, c.key, c.modifiers);
         EXPECT_EQ(slider->value(), c.after) << "key " << c.key << " modifiers " << c.modifiers;
         EXPECT_TRUE(slider->hasFocus()) << "key " << c.key << " modifiers " << c.modifiers;
+        // Ignored, the key would travel on to the window; the slider keeps every one of these.
+        QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers);
+        QApplication::sendEvent(slider, &press);
+        EXPECT_TRUE(press.isAccepted()) << "key " << c.key << " modifiers " << c.modifiers;
     }
 }
 
