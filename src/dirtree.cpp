@@ -260,6 +260,14 @@ void Tdirtree::mouseReleaseEvent(QMouseEvent* event)
         Q_EMIT OnClick();
 }
 
+// A folder tree always names a folder: Ctrl (Ctrl+Space, Ctrl+click) never takes the
+// selection away, it only selects.
+QItemSelectionModel::SelectionFlags Tdirtree::selectionCommand(const QModelIndex& index, const QEvent* event) const
+{
+    const QItemSelectionModel::SelectionFlags flags = QTreeWidget::selectionCommand(index, event);
+    return flags.testFlag(QItemSelectionModel::Deselect) ? QItemSelectionModel::NoUpdate : flags;
+}
+
 // The roots are read once, when the control first needs them (shown or written to).
 void Tdirtree::ensureRead()
 {

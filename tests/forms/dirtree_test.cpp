@@ -351,6 +351,38 @@ TEST_F(DirtreeTest, ClickComesFromTheMouseOnly)
     EXPECT_EQ(dir.Directory(), files::homeFolder());
 }
 
+// Once a folder is selected the tree keeps one: a click with Ctrl or Shift selects the clicked
+// folder, and Ctrl+Space does not take the selection away.
+TEST_F(DirtreeTest, ModifiedClicksStillSelectTheClickedFolder)
+{
+    tree.folder("a");
+    tree.folder("b");
+    dir.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dir));
+    dir.setDirectory(tree.path("a/"));
+    QApplication::processEvents();
+    QSignalSpy clicks(&dir, &Tdirtree::OnClick);
+    const auto clickOn = [this](std::string_view relative, Qt::KeyboardModifiers modifiers) {
+        QTest::mouseClick(dir.viewport(), Qt::LeftButton, modifiers,
+                          dir.visualItemRect(entryOf(tree.path(relative))).center());
+    };
+    struct Case { const char* folder; Qt::KeyboardModifiers modifiers; };
+    const Case cases[] = {
+        {"a/", Qt::ControlModifier}, {"b/", Qt::ControlModifier}, {"b/", Qt::ControlModifier},
+        {"a/", Qt::ShiftModifier},   {"a/", Qt::ShiftModifier},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        clickOn(c.folder, c.modifiers);
+        ++n;
+        EXPECT_EQ(dir.Directory(), tree.path(c.folder)) << "click " << n;
+        EXPECT_EQ(clicks.count(), n) << "click " << n;
+    }
+    dir.setFocus();
+    QTest::keyClick(&dir, Qt::Key_Space, Qt::ControlModifier);
+    EXPECT_EQ(dir.Directory(), tree.path("a/"));
+}
+
 TEST_F(DirtreeTest, EditingALabelChangesOnlyItsText)
 {
     tree.folder("alt");
