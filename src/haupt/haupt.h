@@ -127,6 +127,9 @@ protected:
 private:
     // layout.cpp
     void createControls();
+    void createBrowsing();
+    void createPictures();
+    void createNameGroup();
     void createMenu();
     void createButtonColumn();
     void wireControls();

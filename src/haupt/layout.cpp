@@ -23,6 +23,8 @@
 #include <QMenuBar>
 #include <QToolButton>
 
+#include <type_traits>
+
 
 namespace {
 
@@ -45,11 +47,22 @@ QFont designedFont(int pixelHeight)
     return font;
 }
 
-QLineEdit* nameField(QWidget* parent, const char* name, const QString& accessible, QRect place)
+// Gives a control its name and, for the controls a person acts on, its accessible name.
+template <class Control>
+Control* named(Control* control, const char* name, const QString& accessible = {})
 {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setAccessibleName(accessible);
+    control->setObjectName(QString::fromLatin1(name));
+    if constexpr (std::is_base_of_v<QWidget, Control>) {
+        if (!accessible.isEmpty())
+            control->setAccessibleName(accessible);
+    }
+    return control;
+}
+
+template <class Edit>
+Edit* nameField(QWidget* parent, const char* name, const QString& accessible, QRect place)
+{
+    auto* edit = named(new Edit(parent), name, accessible);
     edit->setGeometry(place);
     edit->setFont(designedFont(kNameFontPixels));
     edit->setTextMargins(0, 0, 0, 0);
@@ -69,66 +82,14 @@ void TForm1::createControls()
     client_->installEventFilter(this);
     setCentralWidget(client_);
 
-    dir = new Tdirtree(client_);
-    dir->setObjectName(QStringLiteral("dir"));
-    dir->setAccessibleName(QStringLiteral("Ordner"));
-
-    FileListBox1 = new FileListBox(client_);
-    FileListBox1->setObjectName(QStringLiteral("FileListBox1"));
-    FileListBox1->setAccessibleName(QStringLiteral("Dateien"));
-    FileListBox1->setItemHeight(13);
-
-    RxSlider1 = new RxSlider(client_);
-    RxSlider1->setObjectName(QStringLiteral("RxSlider1"));
-    RxSlider1->setAccessibleName(QStringLiteral("Nummer"));
-    RxSlider1->setToolTip(QStringLiteral("Stellt die Nummer ein. Feinabstimmung mit Pfeiltasten hoch/runter."));
-
-    Image1 = new DropPicture(client_);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setAccessibleName(QStringLiteral("Datei umbenennen"));
-    Image1->setPixmap(picture(QStringLiteral("rename")));
-    Image1->setGeometry(304, 16, 100, 100);
-
-    Image2 = new DropPicture(client_);
-    Image2->setObjectName(QStringLiteral("Image2"));
-    Image2->setAccessibleName(QStringLiteral("Datei löschen"));
-    Image2->setPixmap(picture(QStringLiteral("delete")));
-    Image2->setGeometry(488, 24, 100, 100);
-    Image2->setAutoDrag(true);
-
-    ProgressBar1 = new ProgressBar(client_);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->setGeometry(312, 136, 273, 17);
-
-    GroupBox1 = new QGroupBox(QStringLiteral("Der erste neue Name würde lauten: "), client_);
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    GroupBox1->setGeometry(312, 176, 273, 73);
-    Edit1 = nameField(GroupBox1, "Edit1", QStringLiteral("Präfix"), {8, 25, 113, 32});
-    MaskEdit1 = new MaskEdit(GroupBox1);
-    MaskEdit1->setObjectName(QStringLiteral("MaskEdit1"));
-    MaskEdit1->setAccessibleName(QStringLiteral("Nummer"));
-    MaskEdit1->setGeometry(128, 25, 57, 32);
-    MaskEdit1->setFont(designedFont(kNameFontPixels));
-    MaskEdit1->setTextMargins(0, 0, 0, 0);
-    MaskEdit1->setEditMask(QStringLiteral("!90000;1;0"));
-    MaskEdit1->setMaxLength(5);
-    MaskEdit1->setReadOnly(true);
-    Edit2 = nameField(GroupBox1, "Edit2", QStringLiteral("Dateianhang"), {192, 25, 73, 32});
-
-    FilterComboBox1 = new FilterComboBox(client_);
-    FilterComboBox1->setObjectName(QStringLiteral("FilterComboBox1"));
-    FilterComboBox1->setGeometry(64, 16, 145, 21);
-    FilterComboBox1->setFileList(FileListBox1);
-    FilterComboBox1->hide();
-
-    Panel1 = new QFrame(client_);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
+    createBrowsing();
+    createPictures();
+    createNameGroup();
+    Panel1 = named(new QFrame(client_), "Panel1");
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
     createButtonColumn();
     createMenu();
-
-    DFHint1 = new BubbleHint(this);
-    DFHint1->setObjectName(QStringLiteral("DFHint1"));
+    DFHint1 = named(new BubbleHint(this), "DFHint1");
     DFHint1->setActive(true);
 
     setTabOrder(dir, FileListBox1);
@@ -142,6 +103,44 @@ void TForm1::createControls()
     // Place the client area now, not only when the window is first shown.
     layout()->activate();
     layoutAlignedControls();
+}
+
+void TForm1::createBrowsing()
+{
+    dir = named(new Tdirtree(client_), "dir", QStringLiteral("Ordner"));
+    FileListBox1 = named(new FileListBox(client_), "FileListBox1", QStringLiteral("Dateien"));
+    FileListBox1->setItemHeight(13);
+    FilterComboBox1 = named(new FilterComboBox(client_), "FilterComboBox1");
+    FilterComboBox1->setGeometry(64, 16, 145, 21);
+    FilterComboBox1->setFileList(FileListBox1);
+    FilterComboBox1->hide();
+    RxSlider1 = named(new RxSlider(client_), "RxSlider1", QStringLiteral("Nummer"));
+    RxSlider1->setToolTip(QStringLiteral("Stellt die Nummer ein. Feinabstimmung mit Pfeiltasten hoch/runter."));
+}
+
+void TForm1::createPictures()
+{
+    Image1 = named(new DropPicture(client_), "Image1", QStringLiteral("Datei umbenennen"));
+    Image1->setPixmap(picture(QStringLiteral("rename")));
+    Image1->setGeometry(304, 16, 100, 100);
+    Image2 = named(new DropPicture(client_), "Image2", QStringLiteral("Datei löschen"));
+    Image2->setPixmap(picture(QStringLiteral("delete")));
+    Image2->setGeometry(488, 24, 100, 100);
+    Image2->setAutoDrag(true);
+    ProgressBar1 = named(new ProgressBar(client_), "ProgressBar1");
+    ProgressBar1->setGeometry(312, 136, 273, 17);
+}
+
+void TForm1::createNameGroup()
+{
+    GroupBox1 = named(new QGroupBox(QStringLiteral("Der erste neue Name würde lauten: "), client_), "GroupBox1");
+    GroupBox1->setGeometry(312, 176, 273, 73);
+    Edit1 = nameField<QLineEdit>(GroupBox1, "Edit1", QStringLiteral("Präfix"), {8, 25, 113, 32});
+    MaskEdit1 = nameField<MaskEdit>(GroupBox1, "MaskEdit1", QStringLiteral("Nummer"), {128, 25, 57, 32});
+    MaskEdit1->setEditMask(QStringLiteral("!90000;1;0"));
+    MaskEdit1->setMaxLength(5);
+    MaskEdit1->setReadOnly(true);
+    Edit2 = nameField<QLineEdit>(GroupBox1, "Edit2", QStringLiteral("Dateianhang"), {192, 25, 73, 32});
 }
 
 void TForm1::createButtonColumn()
@@ -166,13 +165,11 @@ void TForm1::createButtonColumn()
         {&SpeedButton6, "SpeedButton6", 232, "end", 20, "Ende"},
     };
     for (const Button& b : buttons) {
-        auto* button = new QToolButton(Panel1);
-        button->setObjectName(QString::fromLatin1(b.name));
+        auto* button = named(new QToolButton(Panel1), b.name, QString::fromUtf8(b.hint));
         button->setGeometry(8, b.top, 25, 25);
         button->setIcon(buttonIcon(QString::fromLatin1(b.glyph)));
         button->setIconSize(QSize(b.glyphSize, b.glyphSize));
         button->setToolTip(QString::fromUtf8(b.hint));
-        button->setAccessibleName(QString::fromUtf8(b.hint));
         button->setFocusPolicy(Qt::NoFocus);
         *b.slot = button;
     }
@@ -186,6 +183,7 @@ void TForm1::createMenu()
         setTag(action, 0);
         return action;
     };
+    menuBar()->setObjectName(QStringLiteral("MainMenu1"));
     QMenu* datei = menuBar()->addMenu(QStringLiteral("Datei"));
     datei->setObjectName(QStringLiteral("Datei1"));
     Beenden1 = item(datei, "Beenden", "Beenden1");

@@ -188,3 +188,22 @@ TEST_F(Form1Test, ADropOnEitherPictureActsOnTheMarks)
     EXPECT_FALSE(tree.exists("b"));
     EXPECT_TRUE(tree.exists("00001"));
 }
+
+TEST_F(Form1Test, ControlsCarryGermanAccessibleNames)
+{
+    const struct
+    {
+        const char* name;
+        const char* accessible;
+    } names[] = {
+        {"dir", "Ordner"},           {"FileListBox1", "Dateien"},        {"RxSlider1", "Nummer"},
+        {"Edit1", "Präfix"},         {"MaskEdit1", "Nummer"},            {"Edit2", "Dateianhang"},
+        {"Image1", "Datei umbenennen"}, {"Image2", "Datei löschen"},     {"SpeedButton7", "Dateien umbenennen"},
+        {"SpeedButton6", "Ende"},    {"SpeedButton8", "Anfangszahl manuell eingeben"},
+    };
+    for (const auto& n : names) {
+        auto* w = form->findChild<QWidget*>(QString::fromLatin1(n.name));
+        ASSERT_NE(w, nullptr) << n.name;
+        EXPECT_EQ(w->accessibleName(), QString::fromUtf8(n.accessible)) << n.name;
+    }
+}
