@@ -4,7 +4,7 @@ ZIMRO_PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-qpa-plugins qt6-translations-l10n fonts-dejavu-core
   libsdl2-dev
-  libgtest-dev libbenchmark-dev
+  libgtest-dev
   xvfb xauth xdotool imagemagick
 )
 
