@@ -19,6 +19,7 @@ int main(int argc, char** argv)
     Form1->setDialogs(Form2.get(), Form3.get());
     Form1->show();
     const int result = app.exec();
+    Form1->setDialogs(nullptr, nullptr);
     Form3.reset();
     Form2.reset();
     Form1.reset();

@@ -40,9 +40,14 @@ bool DropPicture::accepts()
     return accept;
 }
 
+bool DropPicture::acceptsDragOf(const QMimeData* data)
+{
+    return data && data->hasFormat(QString::fromLatin1(fileDragMimeType)) && accepts();
+}
+
 void DropPicture::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (accepts())
+    if (acceptsDragOf(event->mimeData()))
         event->acceptProposedAction();
     else
         event->ignore();
@@ -50,7 +55,7 @@ void DropPicture::dragEnterEvent(QDragEnterEvent* event)
 
 void DropPicture::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (accepts())
+    if (acceptsDragOf(event->mimeData()))
         event->acceptProposedAction();
     else
         event->ignore();
@@ -58,6 +63,8 @@ void DropPicture::dragMoveEvent(QDragMoveEvent* event)
 
 void DropPicture::dropEvent(QDropEvent* event)
 {
+    if (!acceptsDragOf(event->mimeData()))
+        return event->ignore();
     event->acceptProposedAction();
     Q_EMIT dropped();
 }

@@ -1,10 +1,14 @@
 #pragma once
 
-// A picture that is a drop target for anything dragged, and optionally a drag source of its
-// own. It only accepts and reports; what a drop means is its owner's business.
+// A picture that is a drop target for anything the program drags, and optionally a drag source
+// of its own. It only accepts and reports; what a drop means is its owner's business. A drag
+// without the program's own drag data (one from another program) is refused: accepting it as a
+// move would let that program remove what was dragged (selected text, say).
 
 #include <QPixmap>
 #include <QWidget>
+
+class QMimeData;
 
 class DropPicture : public QWidget
 {
@@ -38,6 +42,7 @@ protected:
 
 private:
     bool accepts();
+    bool acceptsDragOf(const QMimeData* data);
     void startOutsideDrag();
 
     QPixmap pixmap_;

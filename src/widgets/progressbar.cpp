@@ -15,12 +15,6 @@ ProgressBar::ProgressBar(QWidget* parent) : QProgressBar(parent)
     refresh();
 }
 
-void ProgressBar::setMin(int value)
-{
-    min_ = value;
-    refresh();
-}
-
 void ProgressBar::setMax(int value)
 {
     if (value == max_)
@@ -39,8 +33,8 @@ void ProgressBar::setPosition(int value)
 
 void ProgressBar::refresh()
 {
-    const long long span = std::max(1LL, static_cast<long long>(max_) - min_);
-    const long long done = std::clamp(static_cast<long long>(position_) - min_, 0LL, span);
+    const long long span = std::max(1LL, static_cast<long long>(max_));
+    const long long done = std::clamp(static_cast<long long>(position_), 0LL, span);
     const int shown = static_cast<int>(done * kShownRange / span);
     if (shown == shown_)
         return;

@@ -13,23 +13,17 @@ class ProgressBar : public QProgressBar
 public:
     explicit ProgressBar(QWidget* parent = nullptr);
 
-    int min() const { return min_; }
     int max() const { return max_; }
     int position() const { return position_; }
-    int step() const { return step_; }
 
-    void setMin(int value);
     void setMax(int value);
     void setPosition(int value);
-    void setStep(int value) { step_ = value; }
     void advance(int delta) { setPosition(position_ + delta); }
 
 private:
     void refresh();
 
-    int min_ = 0;
     int max_ = 100;
     int position_ = 0;
-    int step_ = 1;
     int shown_ = -1;   // the filled width last handed to the native bar, in its own units
 };

@@ -3,6 +3,8 @@
 #include "support/isolation.h"
 #include "widgets/progressbar.h"
 
+#include <QSignalSpy>
+
 using Names = std::vector<std::string>;
 
 TEST_F(Form1Test, RenamesMarkedFilesInListOrderAndAdvancesTheNumber)
@@ -223,8 +225,13 @@ TEST_F(Form1Test, WithNothingMarkedBothOnlySweepAndReread)
     tree.file("a");
     showFolder();
     tree.file("new");
+    QSignalSpy shown(form->ProgressBar1, &QProgressBar::valueChanged);
     form->Image1DragDrop();
     EXPECT_EQ(entries(), (Names{"a", "new"}));
+    // The bar ran through the unmarked entry to its end and back to the start.
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[0][0].toInt(), form->ProgressBar1->maximum());
+    EXPECT_EQ(shown[1][0].toInt(), 0);
     EXPECT_EQ(form->ProgressBar1->position(), 0);
     EXPECT_EQ(numberText(), "00001");
     tree.file("newer");

@@ -189,6 +189,28 @@ TEST_F(Form1Test, ADropOnEitherPictureActsOnTheMarks)
     EXPECT_TRUE(tree.exists("00001"));
 }
 
+TEST_F(Form1Test, ADragFromAnotherProgramIsRefusedAndActsOnNothing)
+{
+    tree.file("a");
+    showFolder();
+    mark({"a"});
+    form->show();
+    QMimeData text;
+    text.setText(QStringLiteral("selected text of another program"));
+    for (QWidget* target : {static_cast<QWidget*>(form->Image1), static_cast<QWidget*>(form->Image2)}) {
+        const QPoint at(50, 50);
+        QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &text, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &enter);
+        EXPECT_FALSE(enter.isAccepted()) << target->objectName().toStdString();
+        QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::MoveAction, &text, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &drop);
+        EXPECT_FALSE(drop.isAccepted()) << target->objectName().toStdString();
+    }
+    EXPECT_TRUE(tree.exists("a"));
+    EXPECT_EQ(form->FileListBox1->selectedCount(), 1);
+    EXPECT_TRUE(cues.isEmpty());
+}
+
 TEST_F(Form1Test, ControlsCarryGermanAccessibleNames)
 {
     const struct
