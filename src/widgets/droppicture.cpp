@@ -4,6 +4,7 @@
 
 #include <QDrag>
 #include <QDragEnterEvent>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -75,6 +76,23 @@ void DropPicture::mousePressEvent(QMouseEvent* event)
         return QWidget::mousePressEvent(event);
     pressed_ = true;
     setCursor(accepts() ? Qt::DragMoveCursor : Qt::ForbiddenCursor);
+    // Escape cancels a drag, this one too.
+    grabKeyboard();
+}
+
+void DropPicture::keyPressEvent(QKeyEvent* event)
+{
+    if (pressed_ && event->key() == Qt::Key_Escape)
+        endPress();
+    else
+        QWidget::keyPressEvent(event);
+}
+
+void DropPicture::endPress()
+{
+    pressed_ = false;
+    unsetCursor();
+    releaseKeyboard();
 }
 
 void DropPicture::mouseMoveEvent(QMouseEvent* event)
@@ -89,8 +107,7 @@ void DropPicture::mouseReleaseEvent(QMouseEvent* event)
 {
     if (!pressed_)
         return QWidget::mouseReleaseEvent(event);
-    pressed_ = false;
-    unsetCursor();
+    endPress();
     // The drag began with the press: released over the picture, it lands here.
     if (rect().contains(event->position().toPoint()) && accepts())
         Q_EMIT dropped();
@@ -98,8 +115,7 @@ void DropPicture::mouseReleaseEvent(QMouseEvent* event)
 
 void DropPicture::startOutsideDrag()
 {
-    pressed_ = false;
-    unsetCursor();
+    endPress();
     auto* drag = new QDrag(this);
     auto* data = new QMimeData;
     data->setData(QString::fromLatin1(fileDragMimeType), {});

@@ -39,11 +39,13 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     bool accepts();
     bool acceptsDragOf(const QMimeData* data);
     void startOutsideDrag();
+    void endPress();
 
     QPixmap pixmap_;
     bool autoDrag_ = false;

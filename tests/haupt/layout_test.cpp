@@ -163,6 +163,19 @@ TEST_F(Form1Test, APlainClickOnTheDeletePictureDeletesTheMarkedFiles)
     EXPECT_EQ(cues, QStringList{"Wave_5"});
 }
 
+TEST_F(Form1Test, EscapeCancelsADragFromTheDeletePicture)
+{
+    tree.file("a");
+    showFolder();
+    mark({"a"});
+    form->show();
+    QTest::mousePress(form->Image2, Qt::LeftButton, {}, QPoint(50, 50));
+    QTest::keyClick(form->Image2, Qt::Key_Escape);
+    QTest::mouseRelease(form->Image2, Qt::LeftButton, {}, QPoint(50, 50));
+    EXPECT_TRUE(tree.exists("a"));
+    EXPECT_TRUE(cues.isEmpty());
+}
+
 TEST_F(Form1Test, ADropOnEitherPictureActsOnTheMarks)
 {
     tree.file("a");
