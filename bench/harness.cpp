@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -75,7 +76,9 @@ Figures compare(std::string_view caseName, std::size_t n, const std::function<vo
 
 double peakRssMiB(const std::function<void()>& work)
 {
-    // Writing 5 to clear_refs resets the peak to the present size (Linux 4.0 and later).
+    // The heap's free memory goes back first, so that earlier cases weigh as little as they
+    // can; writing 5 to clear_refs resets the peak to the present size (Linux 4.0 and later).
+    malloc_trim(0);
     std::ofstream("/proc/self/clear_refs") << "5";
     work();
     return static_cast<double>(peakKiB()) / 1024.0;

@@ -73,11 +73,18 @@ void TForm1::FormCreate()
     ZIMRO->ReadINI();
     MaskEdit1->assign(QString::number(RxSlider1->value()));
     SpeedButton2->setToolTip(QStringLiteral("Nur bestimmte Dateien auswählen\rund alle Dateien markieren"));
-    // The home folder stands where the first fixed drive stood.
+    // The home folder stands where the first fixed drive stood. It is read once: the tree's
+    // root and the file list both take its entries.
     const auto roots = files::roots();
-    if (!roots.empty())
-        dir->setDirectory(roots.front().path);
-    FileListBox1->setFileName(dir->Directory());
+    files::FolderEntries home;
+    if (!roots.empty()) {
+        std::error_code error;
+        home = files::readFolder(roots.front().path, error);
+        if (error)
+            home = {};  // each control reads, and reports, on its own
+        dir->setDirectory(roots.front().path, &home);
+    }
+    FileListBox1->setFileName(dir->Directory(), std::move(home));
     Edit1->setText(dates::todayPrefix());
 }
 

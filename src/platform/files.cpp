@@ -239,44 +239,51 @@ Attributes attributesOf(const std::string& folder, std::string_view name, Kind k
     return a;
 }
 
-std::vector<std::string> plainFileNames(const std::string& folder, std::error_code& error)
+FolderEntries readFolder(const std::string& folder, std::error_code& error,
+                         const std::function<void(std::size_t read)>& counted)
 {
-    std::vector<std::string> names;
-    error = forEachEntry(folder, [&names](std::string_view name, Kind kind) {
-        if (kind == Kind::Regular && name.front() != '.')
-            names.emplace_back(name);
+    FolderEntries entries;
+    entries.folder = folder;
+    error = listUntil(folder, [&](std::string_view name, Kind kind) {
+        entries.names.push_back(name);
+        entries.kinds.push_back(kind);
+        if (counted)
+            counted(entries.kinds.size());
+        return false;
     });
-    return names;
+    return entries;
 }
 
-void sortNoCase(std::vector<std::string>& names)
+void sortNoCase(NameList& names)
 {
-    // One buffer of folded keys, so that the comparisons touch no allocation.
-    std::string keys;
-    std::vector<std::pair<std::size_t, std::size_t>> spans(names.size());
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        const std::size_t start = keys.size();
-        appendFolded(keys, names[i]);
-        spans[i] = {start, keys.size() - start};
-    }
+    // One buffer of folded keys, so that the comparisons touch no allocation; it goes once the
+    // order is known.
     struct Item
     {
-        std::string_view key;
+        std::uint32_t keyStart;
+        std::uint32_t keyLength;
         std::uint32_t index;
     };
     std::vector<Item> items(names.size());
-    for (std::size_t i = 0; i < names.size(); ++i)
-        items[i] = {std::string_view(keys).substr(spans[i].first, spans[i].second), static_cast<std::uint32_t>(i)};
-    std::sort(items.begin(), items.end(), [&names](const Item& a, const Item& b) {
-        if (const int c = a.key.compare(b.key); c != 0)
+    std::string keys;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::size_t start = keys.size();
+        appendFolded(keys, names[i]);
+        items[i] = {static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(keys.size() - start),
+                    static_cast<std::uint32_t>(i)};
+    }
+    const auto key = [&keys](const Item& item) { return std::string_view(keys).substr(item.keyStart, item.keyLength); };
+    std::sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
+        if (const int c = key(a).compare(key(b)); c != 0)
             return c < 0;
-        return names[a.index] < names[b.index];
+        return std::strcmp(names.c_str(a.index), names.c_str(b.index)) < 0;
     });
-    std::vector<std::string> sorted;
-    sorted.reserve(names.size());
-    for (const Item& item : items)
-        sorted.push_back(std::move(names[item.index]));
-    names = std::move(sorted);
+    std::string().swap(keys);
+    std::vector<std::uint32_t> order(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i)
+        order[i] = items[i].index;
+    std::vector<Item>().swap(items);
+    names.reorder(order);
 }
 
 std::error_code enterFolder(const std::string& folder)

@@ -5,8 +5,11 @@
 // roots (the stand-ins for drive letters). Names are byte strings from listing to system call;
 // only displayName() decodes them, for the screen.
 
+#include "namelist.h"
+
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -17,7 +20,7 @@
 namespace files {
 
 // What an entry is, with symbolic links resolved to what they point at.
-enum class Kind { Regular, Directory, Other };
+enum class Kind : std::uint8_t { Regular, Directory, Other };
 
 struct Attributes
 {
@@ -42,13 +45,21 @@ bool findEntry(const std::string& folder, const std::function<bool(std::string_v
 // is filled only when withMode is set, since it costs a stat).
 Attributes attributesOf(const std::string& folder, std::string_view name, Kind kind, bool withMode = false);
 
-// The names of the files of folder that are neither hidden nor system files (folders are left
-// out; links to regular files are files), in directory order.
-std::vector<std::string> plainFileNames(const std::string& folder, std::error_code& error);
+// Every entry of one folder except "." and "..", read in one pass, in directory order: one
+// read can serve every part of the program that looks at the same folder.
+struct FolderEntries
+{
+    std::string folder;  // as it was read
+    NameList names;
+    std::vector<Kind> kinds;  // one per name
+};
+// counted, if given, hears the number of entries read so far after each one.
+FolderEntries readFolder(const std::string& folder, std::error_code& error,
+                         const std::function<void(std::size_t read)>& counted = {});
 
 // Sorts names without regard to case (ASCII, Latin-1 and basic Cyrillic letters folded), ties
 // broken by the bytes, so the order is total and the same on every run.
-void sortNoCase(std::vector<std::string>& names);
+void sortNoCase(NameList& names);
 
 // The process's current folder (currentFolder ends in "/"; empty if it cannot be read).
 std::error_code enterFolder(const std::string& folder);

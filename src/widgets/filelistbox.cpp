@@ -55,9 +55,12 @@ FileListBox::FileListBox(QWidget* parent) : QAbstractScrollArea(parent)
     viewport()->setAutoFillBackground(true);
 }
 
-void FileListBox::setFileName(const std::string& value) { setDirectory(value); }
+void FileListBox::setFileName(const std::string& value, files::FolderEntries known)
+{
+    setDirectory(value, std::move(known));
+}
 
-void FileListBox::setDirectory(const std::string& folder)
+void FileListBox::setDirectory(const std::string& folder, files::FolderEntries known)
 {
     // The process's folder is asked for only when it matters: it may have vanished.
     const bool relative = folder.empty() || folder.front() != '/';
@@ -67,7 +70,7 @@ void FileListBox::setDirectory(const std::string& folder)
         return;
     enterOrThrow(target);
     try {
-        readInto(target);
+        readInto(target, std::move(known));
     } catch (...) {
         // The process's current folder stays the list's folder.
         if (!directory_.empty())
@@ -81,7 +84,7 @@ std::string FileListBox::fileName() const
 {
     if (caret_ < 0 || !marks_[static_cast<std::size_t>(caret_)])
         return {};
-    return filelist::joinPath(directory_, names_[static_cast<std::size_t>(caret_)]);
+    return filelist::joinPath(directory_, names_.c_str(static_cast<std::size_t>(caret_)));
 }
 
 void FileListBox::setMask(const QString& patterns)
@@ -97,35 +100,48 @@ void FileListBox::reread()
     if (directory_.empty())
         return;
     enterOrThrow(directory_);
-    readInto(directory_);
+    readInto(directory_, {});
 }
 
-void FileListBox::readInto(const std::string& folder)
+void FileListBox::readInto(const std::string& folder, files::FolderEntries known)
 {
-    std::vector<std::string> plain;
     WaitCursor hourglass;
-    const std::error_code error = files::forEachEntry(folder, [&](std::string_view name, files::Kind kind) {
-        const files::Attributes a = files::attributesOf(folder, name, kind);
-        if (a.directory || a.hidden || a.system)
-            return;
-        plain.emplace_back(name);
-        if (plain.size() == hourglassFrom)
-            hourglass.show();
-    });
-    if (error)
-        throw files::IoError(QStringLiteral("Das Verzeichnis %1 kann nicht gelesen werden: %2")
-                                 .arg(files::displayName(folder), files::germanReason(error)),
-                             error);
+    // Entries read for the same folder just before serve in place of a second read.
+    if (known.folder.empty() || filelist::normalizedFolder(known.folder, "/") != folder) {
+        std::error_code error;
+        known = files::readFolder(folder, error, [&hourglass](std::size_t read) {
+            if (read == hourglassFrom)
+                hourglass.show();
+        });
+        if (error)
+            throw files::IoError(QStringLiteral("Das Verzeichnis %1 kann nicht gelesen werden: %2")
+                                     .arg(files::displayName(folder), files::germanReason(error)),
+                                 error);
+    } else if (known.names.size() >= hourglassFrom) {
+        hourglass.show();  // for the sorting, the rest of the reading
+    }
 
-    names_ = filelist::applyMask(std::move(plain), mask_);
-    marks_.assign(names_.size(), 0);
+    // The old entries go before the new ones are sorted, so that a re-read of a big folder
+    // does not hold both.
+    names_ = {};
+    marks_ = {};
     selectedCount_ = 0;
+    caret_ = -1;
+    names_ = filelist::listedNames(std::move(known), mask_);
+    marks_.assign(names_.size(), 0);
     caret_ = names_.empty() ? -1 : 0;
     anchor_ = caret_;
     press_ = {};
     updateScrollBar();
     verticalScrollBar()->setValue(0);
     viewport()->update();
+}
+
+std::size_t FileListBox::checked(int i) const
+{
+    if (i < 0 || i >= count())
+        throw std::out_of_range("no entry " + std::to_string(i));
+    return static_cast<std::size_t>(i);
 }
 
 bool FileListBox::isSelected(int i) const

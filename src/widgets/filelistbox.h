@@ -4,6 +4,8 @@
 // and a keyboard caret. The listed folder is always the process's current folder. Entries keep
 // the exact bytes the folder listed them with; only the screen decodes them.
 
+#include "platform/files.h"
+
 #include <QAbstractScrollArea>
 #include <QPoint>
 #include <QString>
@@ -41,7 +43,11 @@ bool matchesPattern(std::string_view name, const QString& pattern);
 
 // The entries of a list: every name once per pattern of the list it matches, sorted without
 // regard to case (a name matching two patterns stands twice, side by side).
-std::vector<std::string> applyMask(std::vector<std::string> names, const QString& patterns);
+files::NameList applyMask(files::NameList names, const QString& patterns);
+
+// The entries a list shows of a folder's entries: its files that are neither hidden nor system
+// files, through applyMask.
+files::NameList listedNames(files::FolderEntries entries, const QString& patterns);
 
 // folder + "/" + name, without doubling the root's "/".
 std::string joinPath(const std::string& folder, const std::string& name);
@@ -74,10 +80,11 @@ public:
     explicit FileListBox(QWidget* parent = nullptr);
 
     // A folder path, taken like setDirectory.
-    void setFileName(const std::string& value);
+    void setFileName(const std::string& value, files::FolderEntries known = {});
     // Enters the folder and reads it; the same folder again does nothing. Throws files::IoError
-    // when the folder cannot be entered or read, keeping the old folder and entries.
-    void setDirectory(const std::string& folder);
+    // when the folder cannot be entered or read, keeping the old folder and entries. Entries
+    // of the same folder read just before are taken in place of a second read.
+    void setDirectory(const std::string& folder, files::FolderEntries known = {});
     const std::string& directory() const { return directory_; }
     // The full path of the caret entry while it is marked, else "".
     std::string fileName() const;
@@ -91,7 +98,7 @@ public:
     void reread();
 
     int count() const { return static_cast<int>(names_.size()); }
-    const std::string& item(int i) const { return names_.at(static_cast<std::size_t>(i)); }
+    std::string item(int i) const { return std::string(names_[checked(i)]); }
     bool isSelected(int i) const;
     void setSelected(int i, bool on);  // leaves the caret where it is
     int selectedCount() const { return selectedCount_; }
@@ -120,7 +127,8 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    void readInto(const std::string& folder);
+    void readInto(const std::string& folder, files::FolderEntries known);
+    std::size_t checked(int i) const;
     void clickEntry(int i, Qt::KeyboardModifiers modifiers);
     void moveCaretByKey(int target, Qt::KeyboardModifiers modifiers);
     int keyTarget(int key) const;
@@ -137,7 +145,7 @@ private:
 
     std::string directory_;
     QString mask_ = QStringLiteral("*.*");
-    std::vector<std::string> names_;
+    files::NameList names_;
     std::vector<unsigned char> marks_;
     int selectedCount_ = 0;
     int caret_ = -1;
