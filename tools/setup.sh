@@ -6,6 +6,7 @@ ZIMRO_PACKAGES=(
   libsdl2-dev
   libgtest-dev
   xvfb xauth xdotool imagemagick
+  attr acl
 )
 
 zimro_setup() {
