@@ -7,6 +7,7 @@ ZIMRO_PACKAGES=(
   libgtest-dev
   xvfb xauth xdotool imagemagick
   attr acl
+  clang libclang-rt-14-dev
 )
 
 zimro_setup() {

@@ -142,7 +142,7 @@ std::error_code checkEntry(std::string_view section, std::string_view key, std::
 {
     const Span s = trimmed(section, 0, section.size());
     const Span k = trimmed(key, 0, key.size());
-    const bool valid = s.begin < s.end && section.find(']') == std::string_view::npos && !hasLineBreak(section)
+    const bool valid = s.begin == 0 && s.end == section.size() && !section.empty() && section.find(']') == std::string_view::npos && !hasLineBreak(section)
                        && k.begin == 0 && k.end == key.size() && !key.empty()
                        && key.find('=') == std::string_view::npos && key.front() != ';' && key.front() != '['
                        && !hasLineBreak(key) && !hasLineBreak(value);

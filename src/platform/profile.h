@@ -22,7 +22,8 @@ inline constexpr std::size_t maxValueLength = 1023;
 std::optional<std::string> findValue(std::string_view text, std::string_view section, std::string_view key);
 
 // Whether section, key and value can be written without changing the file's structure
-// (no line breaks, no "]" in a section, no "=" in a key, no empty names). Returns
+// (no line breaks, no "]" in a section, no "=" in a key, no empty names, no blanks around
+// names: they would be read without them). Returns
 // std::errc::invalid_argument when not.
 std::error_code checkEntry(std::string_view section, std::string_view key, std::string_view value);
 

@@ -127,6 +127,7 @@ TEST(ProfileText, EntriesThatWouldChangeTheStructureAreRefused)
     const char* bad[][3] = {
         {"Ton", "AnAus", "1\r\n[Evil]"}, {"Ton", "An=Aus", "1"}, {"T]on", "AnAus", "1"}, {"", "AnAus", "1"},
         {"Ton", "", "1"},               {"Ton", ";AnAus", "1"},  {"Ton", " AnAus", "1"}, {"T\non", "AnAus", "1"},
+        {"Ton ", "AnAus", "1"},         {"\x01 ", "b", ""},
     };
     for (const auto& b : bad)
         EXPECT_EQ(profile::checkEntry(b[0], b[1], b[2]), std::errc::invalid_argument) << b[0] << "/" << b[1];
