@@ -26,9 +26,14 @@ constexpr int kRollOver = 32767;
 constexpr int kDesignedHeight = 306;
 }
 
-std::string composeNewName(const QString& prefix, const QString& numberText, const QString& extension)
+std::string composeNewName(const QString& prefix, const QString& numberText, const std::string& extension)
 {
-    return (prefix + numberText + extension).toStdString();
+    return (prefix + numberText).toStdString() + extension;
+}
+
+std::string extensionForName(const QString& fieldText, const std::string& filledFrom)
+{
+    return fieldText == files::displayName(filledFrom) ? filledFrom : fieldText.toStdString();
 }
 
 TForm1::TForm1(const QString& settingsFile, QWidget* parent) : QMainWindow(parent)

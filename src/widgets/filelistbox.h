@@ -16,7 +16,8 @@ namespace filelist {
 
 // One wildcard pattern of a pattern list, matched without regard to case: "*" any run of
 // characters, "?" one character. A trailing ".*" also matches names without an extension, so
-// "*.*" matches every name. A pattern that is empty or holds a character no file name pattern
+// "*.*" matches every name; a trailing "." matches names without an extension too ("*." lists
+// them all). Blanks count as written. A pattern that is empty or holds a character no file name pattern
 // may hold (< > : " / \ | or a control character) is invalid and matches nothing.
 class NamePattern
 {
