@@ -40,8 +40,8 @@ std::vector<QString> splitPatterns(const QString& patterns);
 
 bool matchesPattern(std::string_view name, const QString& pattern);
 
-// The entries of a list: every name once per pattern of the list it matches, sorted without
-// regard to case (a name matching two patterns stands twice, side by side).
+// The entries of a list: every name once per pattern of the list it matches, in the program's
+// order of names (collation.h; a name matching two patterns stands twice, side by side).
 std::vector<std::string> applyMask(std::vector<std::string> names, const QString& patterns);
 
 // folder + "/" + name, without doubling the root's "/".

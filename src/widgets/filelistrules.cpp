@@ -1,5 +1,6 @@
 #include "filelistbox.h"
 
+#include "platform/collation.h"
 #include "platform/files.h"
 
 #include <filesystem>
@@ -131,7 +132,7 @@ std::vector<std::string> applyMask(std::vector<std::string> names, const QString
                 if (pattern.matches(name))
                     result.push_back(name);
     }
-    files::sortNoCase(result);
+    collation::sortNames(result);
     return result;
 }
 
