@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QString>
 
+#include <exception>
 #include <string>
 
 class QAction;
@@ -141,6 +142,7 @@ private:
     void layoutAlignedControls();
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+    std::exception_ptr showStartFolder();
     // Plays a cue while the sound switch is on.
     void cue(const char* name) const;
     void updateExtensionField();
