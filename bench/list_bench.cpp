@@ -1,5 +1,5 @@
 // The file list's reading of a folder with its rules (hidden entries and non-files left out,
-// sorted without regard to case) against readdir and one std::sort:
+// in the program's order of names) against readdir and one std::sort:
 //   list-100k      100,000 files of mixed names, hidden files, folders and a FIFO
 //   list-1m        1,000,000 files IMG_0000000.jpg ...
 //   list-per-file  the cost per file at 10k, 100k and 1M of those

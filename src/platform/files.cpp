@@ -86,35 +86,6 @@ std::error_code moveByLink(const char* from, const char* to)
     return {};
 }
 
-// Case folding for sorting: ASCII, Latin-1 and basic Cyrillic capitals become small letters.
-// Only whole, valid two-byte sequences are touched, so other bytes keep their order.
-void appendFolded(std::string& key, std::string_view name)
-{
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        const auto c = static_cast<unsigned char>(name[i]);
-        if (c >= 'A' && c <= 'Z') {
-            key.push_back(static_cast<char>(c + 32));
-        } else if (c < 0x80 || i + 1 >= name.size()) {
-            key.push_back(static_cast<char>(c));
-        } else {
-            const auto d = static_cast<unsigned char>(name[i + 1]);
-            unsigned code = ((c & 0x1Fu) << 6) | (d & 0x3Fu);
-            const bool pair = (c & 0xE0u) == 0xC0u && (d & 0xC0u) == 0x80u && code >= 0x80;
-            if (!pair) {
-                key.push_back(static_cast<char>(c));
-                continue;
-            }
-            if ((code >= 0xC0 && code <= 0xDE && code != 0xD7) || (code >= 0x410 && code <= 0x42F))
-                code += 0x20;
-            else if (code >= 0x400 && code <= 0x40F)
-                code += 0x50;
-            key.push_back(static_cast<char>(0xC0u | (code >> 6)));
-            key.push_back(static_cast<char>(0x80u | (code & 0x3Fu)));
-            ++i;
-        }
-    }
-}
-
 std::string readWhole(const char* path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -173,9 +144,9 @@ std::string withSlash(std::string path)
     return path;
 }
 
-// Lists folder until stop(name, kind) returns true.
+// Lists folder until stop(name, kind) returns true; identity, if given, gets the folder's.
 template <typename Stop>
-std::error_code listUntil(const std::string& folder, Stop&& stop)
+std::error_code listUntil(const std::string& folder, Stop&& stop, std::optional<FolderIdentity>* identity = nullptr)
 {
     if (holdsNul(folder))
         return std::make_error_code(std::errc::invalid_argument);
@@ -183,6 +154,8 @@ std::error_code listUntil(const std::string& folder, Stop&& stop)
     if (!dir)
         return lastError();
     const int fd = dirfd(dir.get());
+    if (struct stat st {}; identity && fstat(fd, &st) == 0)
+        *identity = FolderIdentity{std::uint64_t(st.st_dev), std::uint64_t(st.st_ino)};
     for (;;) {
         errno = 0;
         const dirent* entry = readdir(dir.get());
@@ -250,40 +223,8 @@ FolderEntries readFolder(const std::string& folder, std::error_code& error,
         if (counted)
             counted(entries.kinds.size());
         return false;
-    });
+    }, &entries.identity);
     return entries;
-}
-
-void sortNoCase(NameList& names)
-{
-    // One buffer of folded keys, so that the comparisons touch no allocation; it goes once the
-    // order is known.
-    struct Item
-    {
-        std::uint32_t keyStart;
-        std::uint32_t keyLength;
-        std::uint32_t index;
-    };
-    std::vector<Item> items(names.size());
-    std::string keys;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        const std::size_t start = keys.size();
-        appendFolded(keys, names[i]);
-        items[i] = {static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(keys.size() - start),
-                    static_cast<std::uint32_t>(i)};
-    }
-    const auto key = [&keys](const Item& item) { return std::string_view(keys).substr(item.keyStart, item.keyLength); };
-    std::sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
-        if (const int c = key(a).compare(key(b)); c != 0)
-            return c < 0;
-        return std::strcmp(names.c_str(a.index), names.c_str(b.index)) < 0;
-    });
-    std::string().swap(keys);
-    std::vector<std::uint32_t> order(items.size());
-    for (std::size_t i = 0; i < items.size(); ++i)
-        order[i] = items[i].index;
-    std::vector<Item>().swap(items);
-    names.reorder(order);
 }
 
 std::error_code enterFolder(const std::string& folder)
@@ -302,6 +243,14 @@ std::string currentFolder()
         buffer.resize(buffer.size() * 2);
     }
     return withSlash(buffer.data());
+}
+
+std::optional<FolderIdentity> folderIdentity(const std::string& path)
+{
+    struct stat st {};
+    if (holdsNul(path) || stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return std::nullopt;
+    return FolderIdentity{std::uint64_t(st.st_dev), std::uint64_t(st.st_ino)};
 }
 
 std::error_code moveWithoutReplacing(const std::string& from, const std::string& to)

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -45,25 +46,32 @@ bool findEntry(const std::string& folder, const std::function<bool(std::string_v
 // is filled only when withMode is set, since it costs a stat).
 Attributes attributesOf(const std::string& folder, std::string_view name, Kind kind, bool withMode = false);
 
+// The process's current folder (currentFolder ends in "/"; empty if it cannot be read).
+std::error_code enterFolder(const std::string& folder);
+std::string currentFolder();
+
+// A folder by its device and inode: a path may come to name another folder, this never does.
+struct FolderIdentity
+{
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    bool operator==(const FolderIdentity&) const = default;
+};
+// The identity of the folder at path ("." for the current folder), or nullopt.
+std::optional<FolderIdentity> folderIdentity(const std::string& path);
+
 // Every entry of one folder except "." and "..", read in one pass, in directory order: one
 // read can serve every part of the program that looks at the same folder.
 struct FolderEntries
 {
     std::string folder;  // as it was read
+    std::optional<FolderIdentity> identity;  // of the folder read
     NameList names;
     std::vector<Kind> kinds;  // one per name
 };
 // counted, if given, hears the number of entries read so far after each one.
 FolderEntries readFolder(const std::string& folder, std::error_code& error,
                          const std::function<void(std::size_t read)>& counted = {});
-
-// Sorts names without regard to case (ASCII, Latin-1 and basic Cyrillic letters folded), ties
-// broken by the bytes, so the order is total and the same on every run.
-void sortNoCase(NameList& names);
-
-// The process's current folder (currentFolder ends in "/"; empty if it cannot be read).
-std::error_code enterFolder(const std::string& folder);
-std::string currentFolder();
 
 // Moves from to to, both relative to the current folder, never replacing an existing entry:
 // renameat2(RENAME_NOREPLACE), or link + unlink where the file system refuses that flag.

@@ -68,18 +68,30 @@ void FileListBox::setDirectory(const std::string& folder, files::FolderEntries k
     const std::string target = filelist::normalizedFolder(folder, base);
     if (target == directory_)
         return;
-    enterOrThrow(target);
+    enterOrThrow(target);  // a failure leaves the process and the list where they were
     try {
-        readInto(target, std::move(known));
+        readCurrentFolder(target, std::move(known));
     } catch (...) {
-        // The process's current folder stays the list's folder.
-        if (!directory_.empty())
-            files::enterFolder(directory_);
+        returnAfterFailedRead(target);
         throw;
     }
     directory_ = target;
 }
 
+// The process stands in target, which could not be read, while the list still shows the
+// entries of its old folder. Back there, if the old path still leads to the very folder the
+// entries came from; otherwise the list shows nothing, so that no batch acts on entries of a
+// folder other than the one the process stands in.
+void FileListBox::returnAfterFailedRead(const std::string& target)
+{
+    if (!directory_.empty() && !files::enterFolder(directory_)) {
+        if (listed_ && files::folderIdentity(".") == listed_)
+            return;
+        showNothingIn(directory_);
+        return;
+    }
+    showNothingIn(target);
+}
 std::string FileListBox::fileName() const
 {
     if (caret_ < 0 || !marks_[static_cast<std::size_t>(caret_)])
@@ -99,35 +111,56 @@ void FileListBox::reread()
 {
     if (directory_.empty())
         return;
-    enterOrThrow(directory_);
-    readInto(directory_, {});
+    try {
+        enterOrThrow(directory_);
+        readCurrentFolder(directory_, {});
+    } catch (...) {
+        // What the folder holds is not known any more: the list shows nothing.
+        showNothingIn(directory_);
+        throw;
+    }
 }
 
-void FileListBox::readInto(const std::string& folder, files::FolderEntries known)
+void FileListBox::readCurrentFolder(const std::string& shownAs, files::FolderEntries known)
 {
     WaitCursor hourglass;
-    // Entries read for the same folder just before serve in place of a second read.
-    if (known.folder.empty() || filelist::normalizedFolder(known.folder, "/") != folder) {
+    const std::optional<files::FolderIdentity> here = files::folderIdentity(".");
+    // Entries read just before serve in place of a second read where they are this very folder's.
+    if (!known.identity || known.identity != here) {
         std::error_code error;
-        known = files::readFolder(folder, error, [&hourglass](std::size_t read) {
+        // "." rather than the path: the entries are those of the folder the process stands in,
+        // even when the path has come to name another folder since it was entered.
+        known = files::readFolder(".", error, [&hourglass](std::size_t read) {
             if (read == hourglassFrom)
                 hourglass.show();
         });
         if (error)
             throw files::IoError(QStringLiteral("Das Verzeichnis %1 kann nicht gelesen werden: %2")
-                                     .arg(files::displayName(folder), files::germanReason(error)),
+                                     .arg(files::displayName(shownAs), files::germanReason(error)),
                                  error);
     } else if (known.names.size() >= hourglassFrom) {
         hourglass.show();  // for the sorting, the rest of the reading
     }
+    listed_ = here;
+    showEntries(std::move(known));
+}
 
+void FileListBox::showNothingIn(const std::string& folder)
+{
+    directory_ = folder;
+    listed_ = files::folderIdentity(".");
+    showEntries({});
+}
+
+void FileListBox::showEntries(files::FolderEntries entries)
+{
     // The old entries go before the new ones are sorted, so that a re-read of a big folder
     // does not hold both.
     names_ = {};
     marks_ = {};
     selectedCount_ = 0;
     caret_ = -1;
-    names_ = filelist::listedNames(std::move(known), mask_);
+    names_ = filelist::listedNames(std::move(entries), mask_);
     marks_.assign(names_.size(), 0);
     caret_ = names_.empty() ? -1 : 0;
     anchor_ = caret_;

@@ -224,23 +224,6 @@ TEST(NameList, PacksNamesEndingInNul)
     EXPECT_EQ(strings(names), (std::vector<std::string>{"f", "eins", "vier", "drei"}));
 }
 
-TEST(SortNoCase, OrdersWithoutCaseAndTotally)
-{
-    const std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> cases = {
-        {{"b", "A", "a", "B"}, {"A", "a", "B", "b"}},
-        {{"Zebra", "\xc3\xa4pfel", "apfel", "\xc3\x84pfel"}, {"apfel", "Zebra", "\xc3\x84pfel", "\xc3\xa4pfel"}},
-        {{"\xff", "x2", "X10", "\xd0\x91", "\xd0\xb0", "x"}, {"x", "X10", "x2", "\xd0\xb0", "\xd0\x91", "\xff"}},
-        {{}, {}},
-    };
-    for (const auto& [input, expected] : cases) {
-        files::NameList names;
-        for (const std::string& name : input)
-            names.push_back(name);
-        files::sortNoCase(names);
-        EXPECT_EQ(strings(names), expected);
-    }
-}
-
 TEST(Roots, HomeFirstThenTheFileSystem)
 {
     const auto list = files::roots();
