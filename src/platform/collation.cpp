@@ -9,8 +9,10 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string_view>
 
 namespace collation {
@@ -127,31 +129,42 @@ std::optional<Ranks> asciiRanks(const UCollator* collator)
     return ranks;
 }
 
-// The sort keys of all names, packed one after the other, and the sort over them.
+const char* nameAt(const std::vector<std::string>& names, std::size_t i) { return names[i].c_str(); }
+const char* nameAt(const files::NameList& names, std::size_t i) { return names.c_str(i); }
+
+// The sort keys of all names, packed one after the other, each ending in a zero byte (no key
+// holds one before its end), and the sort over them. Where ranks serve, a name's key is its
+// characters' ranks, read from the name itself as the sort goes: no key is stored at all.
 class KeyArena
 {
 public:
-    explicit KeyArena(std::size_t count)
-    {
-        items_.reserve(count);
-        bytes_.reserve(count * 24);
-    }
+    explicit KeyArena(std::size_t count) { items_.reserve(count); }
 
     // Room for a key of up to n bytes after the last one.
     unsigned char* room(std::size_t n)
     {
-        bytes_.resize(used_ + n);
+        if (used_ + n + 1 > std::numeric_limits<std::uint32_t>::max())
+            throw std::length_error("too many sort keys");
+        bytes_.resize(used_ + n + 1);
         return bytes_.data() + used_;
     }
 
     // Keeps the first length bytes of the room as the key of names[index].
     void commit(std::uint32_t index, std::size_t length)
     {
-        std::uint64_t head = 0;
-        for (std::size_t i = 0; i < 8; ++i)
-            head = (head << 8) | (i < length ? bytes_[used_ + i] : 0u);
-        items_.push_back({head, used_, static_cast<std::uint32_t>(length), index});
-        used_ += length;
+        bytes_[used_ + length] = 0;
+        items_.push_back({head(bytes_.data() + used_), static_cast<std::uint32_t>(used_), index});
+        used_ += length + 1;
+    }
+
+    // The key of names[index] is the ranks of its characters.
+    void commitRanked(std::uint32_t index, const char* name, const Ranks& ranks)
+    {
+        unsigned char first[8] = {};
+        for (std::size_t i = 0; i < 8 && name[i]; ++i)
+            first[i] = ranks[static_cast<unsigned char>(name[i])];
+        items_.push_back({head(first), 0, index});
+        ranks_ = &ranks;
     }
 
     template <class Names>
@@ -160,9 +173,9 @@ public:
         std::sort(items_.begin(), items_.end(), [&](const Item& a, const Item& b) {
             if (a.head != b.head)
                 return a.head < b.head;
-            if (const int c = compareTails(a, b); c != 0)
+            if (const int c = compareTails(names, a, b); c != 0)
                 return c < 0;
-            return names[a.index] < names[b.index];
+            return std::strcmp(nameAt(names, a.index), nameAt(names, b.index)) < 0;
         });
         std::vector<std::uint32_t> result;
         result.reserve(items_.size());
@@ -175,38 +188,52 @@ private:
     struct Item
     {
         std::uint64_t head;  // the key's first eight bytes, big-endian, zero-padded
-        std::size_t offset;
-        std::uint32_t length;
+        std::uint32_t offset;
         std::uint32_t index;
     };
 
-    // Keys hold no zero byte before their end, so a zero-padded head orders a short key first.
-    int compareTails(const Item& a, const Item& b) const
+    static std::uint64_t head(const unsigned char* key)
     {
-        if (a.length <= 8 && b.length <= 8)
+        std::uint64_t value = 0;
+        bool ended = false;
+        for (std::size_t i = 0; i < 8; ++i) {
+            ended = ended || key[i] == 0;
+            value = (value << 8) | (ended ? 0u : key[i]);
+        }
+        return value;
+    }
+
+    // For two equal heads: a head ending in a zero byte holds the whole key, and then the other
+    // key, which has no zero byte before its end, is the same.
+    template <class Names>
+    int compareTails(const Names& names, const Item& a, const Item& b) const
+    {
+        if ((a.head & 0xFF) == 0)
             return 0;
-        const std::size_t shorter = std::min(a.length, b.length);
-        if (shorter > 8)
-            if (const int c = std::memcmp(bytes_.data() + a.offset + 8, bytes_.data() + b.offset + 8, shorter - 8))
+        if (!ranks_)
+            return std::strcmp(reinterpret_cast<const char*>(bytes_.data() + a.offset + 8),
+                               reinterpret_cast<const char*>(bytes_.data() + b.offset + 8));
+        const char* x = nameAt(names, a.index) + 8;
+        const char* y = nameAt(names, b.index) + 8;
+        for (;; ++x, ++y) {
+            const int c = int(*x ? (*ranks_)[static_cast<unsigned char>(*x)] : 0)
+                        - int(*y ? (*ranks_)[static_cast<unsigned char>(*y)] : 0);
+            if (c != 0 || !*x)
                 return c;
-        return a.length < b.length ? -1 : a.length > b.length ? 1 : 0;
+        }
     }
 
     std::vector<Item> items_;
     std::vector<unsigned char> bytes_;
     std::size_t used_ = 0;
+    const Ranks* ranks_ = nullptr;
 };
 
 template <class Names>
 void rankKeys(KeyArena& keys, const Names& names, const Ranks& ranks)
 {
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        const std::string_view name = names[i];
-        unsigned char* out = keys.room(name.size());
-        for (std::size_t j = 0; j < name.size(); ++j)
-            out[j] = ranks[static_cast<unsigned char>(name[j])];
-        keys.commit(static_cast<std::uint32_t>(i), name.size());
-    }
+    for (std::size_t i = 0; i < names.size(); ++i)
+        keys.commitRanked(static_cast<std::uint32_t>(i), nameAt(names, i), ranks);
 }
 
 template <class Names>
