@@ -3,8 +3,8 @@
 ZIMRO_PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-qpa-plugins qt6-translations-l10n fonts-dejavu-core
-  libsdl2-dev
-  libgtest-dev
+  libsdl2-dev libicu-dev
+  libgtest-dev locales
   xvfb xauth xdotool imagemagick
   attr acl
   clang libclang-rt-14-dev
