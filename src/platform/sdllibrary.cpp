@@ -15,7 +15,9 @@ bool bind(void* handle, const char* name, Function& function)
 
 std::unique_ptr<SdlLibrary> SdlLibrary::load()
 {
-    void* handle = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+    // Never unmapped: SDL keeps memory behind its globals until the process ends, and the leak
+    // checker must still find it there.
+    void* handle = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     if (!handle)
         return nullptr;
     auto library = std::make_unique<SdlLibrary>(Key{}, handle);
