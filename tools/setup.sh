@@ -3,9 +3,11 @@
 ZIMRO_PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-qpa-plugins qt6-translations-l10n fonts-dejavu-core
-  libsdl2-dev
-  libgtest-dev
+  libsdl2-dev libicu-dev
+  libgtest-dev locales
   xvfb xauth xdotool imagemagick openbox wmctrl
+  attr acl
+  clang libclang-rt-14-dev
 )
 
 zimro_setup() {

@@ -24,7 +24,8 @@ QString allFilesFilterText() { return QStringLiteral("Alle Dateien|;*.*"); }
 
 void TForm1::updateExtensionField()
 {
-    const QString extension = files::displayName(extensionOf(FileListBox1->fileName()));
+    extensionFilled_ = extensionOf(FileListBox1->fileName());
+    const QString extension = files::displayName(extensionFilled_);
     // Setting an edit's text costs a layout even when nothing changes; marking a long list sets
     // it once per entry.
     if (Edit2->text() != extension)

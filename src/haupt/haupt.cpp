@@ -26,9 +26,14 @@ constexpr int kRollOver = 32767;
 constexpr int kDesignedHeight = 306;
 }
 
-std::string composeNewName(const QString& prefix, const QString& numberText, const QString& extension)
+std::string composeNewName(const QString& prefix, const QString& numberText, const std::string& extension)
 {
-    return (prefix + numberText + extension).toStdString();
+    return (prefix + numberText).toStdString() + extension;
+}
+
+std::string extensionForName(const QString& fieldText, const std::string& filledFrom)
+{
+    return fieldText == files::displayName(filledFrom) ? filledFrom : fieldText.toStdString();
 }
 
 TForm1::TForm1(const QString& settingsFile, QWidget* parent) : QMainWindow(parent)
@@ -73,12 +78,31 @@ void TForm1::FormCreate()
     ZIMRO->ReadINI();
     MaskEdit1->assign(QString::number(RxSlider1->value()));
     SpeedButton2->setToolTip(QStringLiteral("Nur bestimmte Dateien auswählen\rund alle Dateien markieren"));
-    // The home folder stands where the first fixed drive stood.
-    const auto roots = files::roots();
-    if (!roots.empty())
-        dir->setDirectory(roots.front().path);
-    FileListBox1->setFileName(dir->Directory());
+    const std::exception_ptr listError = showStartFolder();
     Edit1->setText(dates::todayPrefix());
+    if (listError)
+        std::rethrow_exception(listError);
+}
+
+// The home folder stands where the first fixed drive stood. Where the list cannot enter it (no
+// home, or one that is gone), the next root it can enter takes its place, "/" at the latest; the
+// first error comes back, to be reported once the rest of start-up has run.
+std::exception_ptr TForm1::showStartFolder()
+{
+    std::exception_ptr first;
+    for (const files::Root& root : files::roots()) {
+        dir->setDirectory(root.path);
+        if (dir->Directory() != root.path)
+            continue;
+        try {
+            FileListBox1->setFileName(dir->Directory());
+            break;
+        } catch (const files::IoError&) {
+            if (!first)
+                first = std::current_exception();
+        }
+    }
+    return first;
 }
 
 void TForm1::FormDestroy()

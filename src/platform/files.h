@@ -46,10 +46,6 @@ Attributes attributesOf(const std::string& folder, std::string_view name, Kind k
 // out; links to regular files are files), in directory order.
 std::vector<std::string> plainFileNames(const std::string& folder, std::error_code& error);
 
-// Sorts names without regard to case (ASCII, Latin-1 and basic Cyrillic letters folded), ties
-// broken by the bytes, so the order is total and the same on every run.
-void sortNoCase(std::vector<std::string>& names);
-
 // The process's current folder (currentFolder ends in "/"; empty if it cannot be read).
 std::error_code enterFolder(const std::string& folder);
 std::string currentFolder();

@@ -16,7 +16,8 @@ namespace filelist {
 
 // One wildcard pattern of a pattern list, matched without regard to case: "*" any run of
 // characters, "?" one character. A trailing ".*" also matches names without an extension, so
-// "*.*" matches every name. A pattern that is empty or holds a character no file name pattern
+// "*.*" matches every name; a trailing "." matches names without an extension too ("*." lists
+// them all). Blanks count as written. A pattern that is empty or holds a character no file name pattern
 // may hold (< > : " / \ | or a control character) is invalid and matches nothing.
 class NamePattern
 {
@@ -39,8 +40,8 @@ std::vector<QString> splitPatterns(const QString& patterns);
 
 bool matchesPattern(std::string_view name, const QString& pattern);
 
-// The entries of a list: every name once per pattern of the list it matches, sorted without
-// regard to case (a name matching two patterns stands twice, side by side).
+// The entries of a list: every name once per pattern of the list it matches, in the program's
+// order of names (collation.h; a name matching two patterns stands twice, side by side).
 std::vector<std::string> applyMask(std::vector<std::string> names, const QString& patterns);
 
 // folder + "/" + name, without doubling the root's "/".

@@ -109,6 +109,12 @@ TEST(FilePatterns, MatchWithoutRegardToCase)
         {"a.jpg", "", false},         {"a.jpg", "x|y", false},       {"a|y", "a|y", false},
         {"a.jpg", "*/a.jpg", false},  {"a.jpg", "*:*", false},       {"\xC3\x84rger.txt", "\xC3\xA4*", true},
         {"\xFF.jpg", "*.jpg", true},  {"\xFF.jpg", "?.JPG", true},   {"\xFF.jpg", "*.png", false},
+        // The neighbours of "*.": every name, one character, names without an extension, blanks.
+        {"README", "*", true},        {"a.b.c", "*", true},          {"a", "?", true},
+        {"ab", "?", false},           {"README", "*.", true},        {"Makefile", "M*.", true},
+        {"a.jpg", "*.", false},       {"a.", "*.", true},            {"a", "?.", true},
+        {"ab", "?.", false},          {"x.tar.gz", "*.", false},     {"a.jpg ", "*.jpg ", true},
+        {"a.jpg", "*.jpg ", false},   {"a.jpg ", "*.jpg", false},    {"a b", "* *.", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(filelist::matchesPattern(c.name, QString::fromUtf8(c.pattern)), c.match)
