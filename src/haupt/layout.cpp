@@ -237,7 +237,7 @@ void TForm1::wireControls()
     onClick(SpeedButton7, &TForm1::SpeedButton7Click);
     onClick(SpeedButton8, &TForm1::SpeedButton8Click);
 
-    connect(dir, &Tdirtree::OnClick, this, [this] { dirClick(); });
+    connect(dir, &Tdirtree::OnClick, this, [this] { runShowingErrors([this] { dirClick(); }); });
     connect(FileListBox1, &FileListBox::clicked, this, [this] { runShowingErrors([this] { FileListBox1Click(); }); });
     connect(FilterComboBox1, &FilterComboBox::changed, this, [this] { runShowingErrors([this] { FilterComboBox1Change(); }); });
     connect(RxSlider1, &RxSlider::changed, this, [this] { RxSlider1Change(); });
