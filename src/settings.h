@@ -6,6 +6,8 @@
 
 #include <QMargins>
 #include <QObject>
+#include <QPoint>
+#include <QRect>
 #include <QString>
 
 #include <functional>
@@ -74,9 +76,13 @@ public:
     std::function<void()> OnReadINI;
     std::function<void()> OnWriteINI;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void takeNameAsCaption();
     QMargins outerFrame();
+    QRect restoredPlacement() const;
 
     QString readPath() const;
 
@@ -87,4 +93,5 @@ private:
     TSaveWinPos saveWinPos_ = swpSizePosition;
     QMargins designedFrame_;
     std::optional<QMargins> frame_;  // measured at first use, then kept
+    std::optional<QPoint> normalPos_;  // the owner's last position in its normal state
 };

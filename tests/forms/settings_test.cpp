@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QFile>
+#include <QTest>
 #include <QWidget>
 
 #include <fstream>
@@ -164,11 +165,17 @@ TEST_F(SettingsTest, PlacementReadIsWrittenBackUnchanged)
     tree.file("ZIMRO.INI", stored);
     zimro.ReadINI();
     window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_NE(windowFrame(window, frame), frame);
+    // Left maximised at the end, the window hidden as before its destruction (the offscreen
+    // platform keeps neither a full-screen nor a minimised window's place; the real-window test
+    // under a window manager covers those).
     window.setWindowState(Qt::WindowMaximized);
-    window.hide();  // as before the window's destruction
+    QTest::qWait(20);
+    ASSERT_NE(window.pos(), QPoint(-20, 300));
+    window.hide();
     zimro.WriteINI();
     EXPECT_EQ(window.windowState() & Qt::WindowMaximized, 0);
-    ASSERT_NE(windowFrame(window, frame), frame);
     EXPECT_EQ(tree.read("ZIMRO.INI"), stored);
 }
 
