@@ -21,9 +21,11 @@ deb=$out/zimro_${version}_amd64.deb
 [ "$(dpkg-deb -f "$deb" Package)" = zimro ] || fail "package name"
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "package version"
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libqt6widgets6 libqt6gui6 libqt6core6 libsdl2-2.0-0 libc6; do
+for library in libqt6widgets6 libqt6gui6 libqt6core6 libc6; do
   [[ $depends == *"$library ("* ]] || fail "Depends lacks $library: $depends"
 done
+# Loaded with dlopen, so named by hand.
+[[ $(dpkg-deb -f "$deb" Recommends) == *libsdl2-2.0-0* ]] || fail "Recommends lacks SDL"
 
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' >"$out/contents"
 expected=(/usr/bin/zimro /usr/share/zimro/ZIMRO.HLP "/usr/share/applications/$id.desktop"
