@@ -56,7 +56,7 @@ run_and_end() {
   local status=0
   wait "$pid" || status=$?
   pid=
-  [ $status -eq 0 ] || fail "the program ended with status $status"
+  [ $status -eq 0 ] || { grep -v '^\[' "$work/client.log" | tail -40 >&2; fail "the program ended with status $status"; }
 }
 value() { sed -n "s/^$1=\([-0-9]*\).*/\1/p" "$copy/ZIMRO.INI"; }
 
