@@ -50,6 +50,9 @@ std::vector<std::string> plainFileNames(const std::string& folder, std::error_co
 // broken by the bytes, so the order is total and the same on every run.
 void sortNoCase(std::vector<std::string>& names);
 
+// Whether path names an existing folder (or a link to one).
+bool isFolder(const std::string& path);
+
 // The process's current folder (currentFolder ends in "/"; empty if it cannot be read).
 std::error_code enterFolder(const std::string& folder);
 std::string currentFolder();
@@ -71,8 +74,11 @@ struct Root
     RootKind kind = RootKind::Unknown;
 };
 
-// The user's home folder, ending in "/".
+// The user's home folder, ending in the separator.
 std::string homeFolder();
+
+// The folder the program shows at start: "C:" on Windows, the home folder elsewhere.
+std::string startFolder();
 
 // The home folder first, then "/", then every mounted volume under /media, /run/media and /mnt.
 std::vector<Root> roots();
