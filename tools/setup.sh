@@ -6,6 +6,8 @@ ZIMRO_PACKAGES=(
   libsdl2-dev
   libgtest-dev
   xvfb xauth xdotool imagemagick
+  attr acl
+  clang libclang-rt-14-dev
 )
 
 zimro_setup() {

@@ -54,11 +54,12 @@ Line lineAt(std::string_view text, std::size_t begin)
 {
     Line line;
     line.begin = begin;
-    const std::size_t lf = text.find('\n', begin);
-    line.next = lf == std::string_view::npos ? text.size() : lf + 1;
-    line.end = lf == std::string_view::npos ? text.size() : lf;
-    if (line.end > begin && text[line.end - 1] == '\r')
-        --line.end;
+    // CR LF, LF and a lone CR each end a line, as the Windows functions read a file.
+    const std::size_t stop = text.find_first_of("\r\n", begin);
+    line.end = stop == std::string_view::npos ? text.size() : stop;
+    line.next = line.end;
+    if (line.next < text.size())
+        line.next += text.substr(line.next, 2) == "\r\n" ? 2 : 1;
 
     const Span content = trimmed(text, begin, line.end);
     if (content.begin == content.end || text[content.begin] == ';')
@@ -141,7 +142,7 @@ std::error_code checkEntry(std::string_view section, std::string_view key, std::
 {
     const Span s = trimmed(section, 0, section.size());
     const Span k = trimmed(key, 0, key.size());
-    const bool valid = s.begin < s.end && section.find(']') == std::string_view::npos && !hasLineBreak(section)
+    const bool valid = s.begin == 0 && s.end == section.size() && !section.empty() && section.find(']') == std::string_view::npos && !hasLineBreak(section)
                        && k.begin == 0 && k.end == key.size() && !key.empty()
                        && key.find('=') == std::string_view::npos && key.front() != ';' && key.front() != '['
                        && !hasLineBreak(key) && !hasLineBreak(value);
@@ -159,13 +160,13 @@ std::string withValue(std::string_view text, std::string_view section, std::stri
     const std::string entry = std::string(key) + "=" + std::string(value) + "\r\n";
     if (place.sectionFound) {
         const Line after = lineAt(text, place.insertAfter);
-        const bool ended = after.next > 0 && text[after.next - 1] == '\n';
+        const bool ended = after.next > after.end;
         result.insert(after.next, entry);
         if (!ended)
             result.insert(after.next, "\r\n");
         return result;
     }
-    if (!result.empty() && result.back() != '\n')
+    if (!result.empty() && result.back() != '\n' && result.back() != '\r')
         result.append("\r\n");
     result.append("[").append(section).append("]\r\n").append(entry);
     return result;

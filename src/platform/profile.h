@@ -3,7 +3,8 @@
 // Profile (INI) files, one value at a time, with the rules of the Windows profile functions:
 // sections and keys match without regard to case, blanks around names and values are ignored,
 // one pair of matching quotes around a value is removed, the first of duplicates wins and a
-// line whose first non-blank character is ";" is a comment. Nothing is cached: every read
+// line whose first non-blank character is ";" is a comment. A line ends at CR LF, at LF or at
+// a lone CR, so a stray CR never becomes part of a value. Nothing is cached: every read
 // reads the file and every write rewrites it.
 
 #include <cstddef>
@@ -21,13 +22,15 @@ inline constexpr std::size_t maxValueLength = 1023;
 std::optional<std::string> findValue(std::string_view text, std::string_view section, std::string_view key);
 
 // Whether section, key and value can be written without changing the file's structure
-// (no line breaks, no "]" in a section, no "=" in a key, no empty names). Returns
+// (no line breaks, no "]" in a section, no "=" in a key, no empty names, no blanks around
+// names: they would be read without them). Returns
 // std::errc::invalid_argument when not.
 std::error_code checkEntry(std::string_view section, std::string_view key, std::string_view value);
 
 // The text with key in section set to value: an existing value is replaced in place, a new
 // key goes after the last key of its section, a new section at the end. Every other byte
-// stays as it was; the lines added end with CRLF. The entry must pass checkEntry.
+// stays as it was; the lines added end with CRLF, and a CRLF goes first where the line before
+// them has no line end. The entry must pass checkEntry.
 std::string withValue(std::string_view text, std::string_view section, std::string_view key,
                       std::string_view value);
 

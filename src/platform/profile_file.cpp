@@ -1,5 +1,8 @@
 #include "platform/profile.h"
 
+#include "platform/fd.h"
+#include "platform/filewrite.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <memory>
@@ -10,40 +13,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-// Reading and replacing the file on disk. A write builds the whole new file beside the old one
-// and renames it over, so that the old file is either untouched or completely replaced.
+// Reading the file on disk and giving it its new text (platform/filewrite says how the file is
+// kept whole).
 
 namespace profile {
 namespace {
 
-std::error_code lastError() { return {errno, std::generic_category()}; }
-
-// An open file descriptor, closed when it goes.
-class Fd
-{
-public:
-    explicit Fd(int fd) : fd_(fd) {}
-    ~Fd()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-
-    int get() const { return fd_; }
-    bool valid() const { return fd_ >= 0; }
-    // Closes now, so that an error of the close (a delayed write error) is seen.
-    std::error_code close()
-    {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0 ? std::error_code() : lastError();
-    }
-
-private:
-    int fd_;
-};
+using platform::Fd;
+using platform::lastError;
 
 std::error_code readAll(int fd, std::string& out)
 {
@@ -59,20 +36,6 @@ std::error_code readAll(int fd, std::string& out)
         }
         out.append(buffer, std::size_t(n));
     }
-}
-
-std::error_code writeAll(int fd, std::string_view data)
-{
-    while (!data.empty()) {
-        const ssize_t n = ::write(fd, data.data(), data.size());
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return lastError();
-        }
-        data.remove_prefix(std::size_t(n));
-    }
-    return {};
 }
 
 // The path a write replaces: a symbolic link is followed, so that the link stays a link.
@@ -93,60 +56,6 @@ std::error_code checkWritable(const std::string& path, int fd)
     int flags = 0;
     if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 && (flags & (FS_IMMUTABLE_FL | FS_APPEND_FL)) != 0)
         return std::make_error_code(std::errc::operation_not_permitted);
-    return {};
-}
-
-std::string folderOf(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// Creates a new temporary file beside path; its name is returned in name.
-int createBeside(const std::string& path, std::string& name)
-{
-    const std::size_t slash = path.rfind('/');
-    const std::string prefix = path.substr(0, slash == std::string::npos ? 0 : slash + 1) + "."
-                               + path.substr(slash == std::string::npos ? 0 : slash + 1) + ".";
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        name = prefix + std::to_string(::getpid()) + "-" + std::to_string(attempt);
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    return -1;
-}
-
-// Writes content to a new file beside path and renames it over path. old: the replaced
-// file's status (its mode and owner go to the new file), or nullptr for a new file.
-std::error_code replace(const std::string& path, std::string_view content, const struct stat* old)
-{
-    std::string temp;
-    Fd fd(createBeside(path, temp));
-    if (!fd.valid())
-        return lastError();
-    std::error_code error = writeAll(fd.get(), content);
-    if (!error && old) {
-        // The owner is kept where we may set it; the mode always.
-        [[maybe_unused]] const int owned = ::fchown(fd.get(), old->st_uid, old->st_gid);
-        if (::fchmod(fd.get(), old->st_mode & 07777) != 0)
-            error = lastError();
-    }
-    if (!error && ::fsync(fd.get()) != 0)
-        error = lastError();
-    if (const std::error_code closed = fd.close(); !error)
-        error = closed;
-    if (!error && ::rename(temp.c_str(), path.c_str()) != 0)
-        error = lastError();
-    if (error) {
-        ::unlink(temp.c_str());
-        return error;
-    }
-    const Fd folder(::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.valid())
-        ::fsync(folder.get());  // the rename itself on disk; a failure here loses nothing
     return {};
 }
 
@@ -174,7 +83,7 @@ std::error_code writeString(const std::string& file, std::string_view section, s
     if (!fd.valid()) {
         if (errno != ENOENT)
             return lastError();
-        return replace(path, withValue({}, section, key, value), nullptr);
+        return filewrite::createFile(path, withValue({}, section, key, value));
     }
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0)
@@ -186,7 +95,7 @@ std::error_code writeString(const std::string& file, std::string_view section, s
     std::string text;
     if (const std::error_code unreadable = readAll(fd.get(), text))
         return unreadable;
-    return replace(path, withValue(text, section, key, value), &st);
+    return filewrite::replaceContent(path, st, withValue(text, section, key, value));
 }
 
 }  // namespace profile

@@ -52,6 +52,12 @@ TEST(ProfileText, ReadRules)
         {"section without ]", "[S\nk=1\n", "S", "k", std::nullopt},
         {"1023 characters at most", "[S]\nk=" + longValue + "\n", "S", "k", longValue.substr(0, 1023)},
         {"empty text", "", "S", "k", std::nullopt},
+        {"stray CR before CR LF", "[WinPos]\r\nZIMRO_Left=100\r\r\n", "WinPos", "ZIMRO_Left", "100"},
+        {"lone CR line ends", "[WinPos]\rZIMRO_Left=110\r", "WinPos", "ZIMRO_Left", "110"},
+        {"LF CR is two line ends", "[S]\n\rk=1\n\r", "S", "k", "1"},
+        {"lone CR ends a comment", "[S]\r;c\rk=2\r", "S", "k", "2"},
+        {"CR inside a section line ends it", "[S\r]\nk=1\n", "S", "k", std::nullopt},
+        {"blanks before a lone CR", "[S]\rk = 3 \t\r", "S", "k", "3"},
     };
     for (const ReadCase& c : cases)
         EXPECT_EQ(findValue(c.text, c.section, c.key), c.expected) << c.what;
@@ -81,6 +87,13 @@ TEST(ProfileText, WriteKeepsEveryOtherByte)
         {"new section at the end", "[S]\na=1\n", "Ton", "AnAus", "0", "[S]\na=1\n[Ton]\r\nAnAus=0\r\n"},
         {"new section after a text with no line end", "x", "Ton", "AnAus", "0", "x\r\n[Ton]\r\nAnAus=0\r\n"},
         {"first duplicate section changed", "[S]\nk=1\n[S]\nk=2\n", "S", "k", "9", "[S]\nk=9\n[S]\nk=2\n"},
+        {"value before a stray CR replaced, the CR kept", "[WinPos]\r\nZIMRO_Left=100\r\r\n", "WinPos",
+         "ZIMRO_Left", "4", "[WinPos]\r\nZIMRO_Left=4\r\r\n"},
+        {"value in a file of lone CR line ends", "[WinPos]\rZIMRO_Left=110\r", "WinPos", "ZIMRO_Left", "4",
+         "[WinPos]\rZIMRO_Left=4\r"},
+        {"new key after a lone CR", "[S]\ra=1\r", "S", "k", "2", "[S]\ra=1\rk=2\r\n"},
+        {"new section after a file ending in a lone CR", "[S]\ra=v\r", "Ton", "AnAus", "0",
+         "[S]\ra=v\r[Ton]\r\nAnAus=0\r\n"},
         {"garbage kept", std::string("\0\xff\x01[", 4), "S", "k", "1", std::string("\0\xff\x01[\r\n[S]\r\nk=1\r\n", 16)},
     };
     for (const WriteCase& c : cases) {
@@ -88,6 +101,9 @@ TEST(ProfileText, WriteKeepsEveryOtherByte)
         EXPECT_EQ(after, c.after) << c.what;
         EXPECT_EQ(findValue(after, c.section, c.key), c.value) << c.what;
     }
+    // Another program's last value stays whole when a section is appended after it.
+    EXPECT_EQ(findValue(withValue("[S]\ra=v\r", "Ton", "AnAus", "0"), "S", "a"), "v");
+    EXPECT_EQ(findValue(withValue("[S]\ra=v", "Ton", "AnAus", "0"), "S", "a"), "v");
 }
 
 // Lines that open a section and never close it: each line is looked at on its own, so a file
@@ -111,6 +127,7 @@ TEST(ProfileText, EntriesThatWouldChangeTheStructureAreRefused)
     const char* bad[][3] = {
         {"Ton", "AnAus", "1\r\n[Evil]"}, {"Ton", "An=Aus", "1"}, {"T]on", "AnAus", "1"}, {"", "AnAus", "1"},
         {"Ton", "", "1"},               {"Ton", ";AnAus", "1"},  {"Ton", " AnAus", "1"}, {"T\non", "AnAus", "1"},
+        {"Ton ", "AnAus", "1"},         {"\x01 ", "b", ""},
     };
     for (const auto& b : bad)
         EXPECT_EQ(profile::checkEntry(b[0], b[1], b[2]), std::errc::invalid_argument) << b[0] << "/" << b[1];

@@ -1,17 +1,20 @@
 #pragma once
 
 // Ways for a test to make the file system refuse a write even to root: the immutable flag on
-// a file or folder, and a child process with its own mount table for read-only and full file
-// systems. Header only, so that any test can use it.
+// a file or folder, a child process with its own mount table for read-only and full file
+// systems, and acting as an ordinary user for a while. Header only, so that any test can use it.
 
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <stdexcept>
 #include <string>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <linux/fs.h>
+#include <pwd.h>
 #include <sched.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
@@ -124,3 +127,51 @@ inline std::string bindReadOnly(const std::string& folder)
         return std::string("skip: cannot make a read-only bind mount: ") + std::strerror(errno);
     return {};
 }
+
+// Acts as an ordinary user (effective user and group, no supplementary groups) for its
+// lifetime, so that permission bits count as they do for a user of the program; root comes
+// back when it goes. ok() is false where the process is not root or the user is unknown.
+class AsUser
+{
+public:
+    explicit AsUser(const char* name = "nobody")
+    {
+        const passwd* user = ::getpwnam(name);
+        if (::geteuid() != 0 || !user) {
+            reason_ = std::string("acting as ") + name + " needs root and that user";
+            return;
+        }
+        uid_ = user->pw_uid;
+        gid_ = user->pw_gid;
+        groups_ = ::getgroups(int(sizeof savedGroups_ / sizeof savedGroups_[0]), savedGroups_);
+        if (groups_ < 0 || ::setgroups(0, nullptr) != 0 || ::setegid(gid_) != 0 || ::seteuid(uid_) != 0) {
+            reason_ = std::string("cannot act as ") + name + ": " + std::strerror(errno);
+            restore();
+        }
+    }
+    ~AsUser()
+    {
+        if (reason_.empty())
+            restore();
+    }
+    AsUser(const AsUser&) = delete;
+    AsUser& operator=(const AsUser&) = delete;
+
+    bool ok() const { return reason_.empty(); }
+    const std::string& reason() const { return reason_; }
+    uid_t uid() const { return uid_; }
+    gid_t gid() const { return gid_; }
+
+private:
+    void restore()
+    {
+        if (::seteuid(0) != 0 || ::setegid(0) != 0 || ::setgroups(std::size_t(std::max(groups_, 0)), savedGroups_) != 0)
+            throw std::runtime_error("cannot become root again");
+    }
+
+    uid_t uid_ = 0;
+    gid_t gid_ = 0;
+    gid_t savedGroups_[256] = {};
+    int groups_ = 0;
+    std::string reason_;
+};
