@@ -1,5 +1,6 @@
 #include "dirtree.h"
 
+#include "platform/paths.h"
 #include "platform/shell.h"
 
 #include <QCollator>
@@ -9,8 +10,6 @@
 
 #include <algorithm>
 #include <numeric>
-
-#include <sys/stat.h>
 
 namespace {
 
@@ -43,26 +42,6 @@ private:
     QWidget* widget_;
     bool was_;
 };
-
-bool isFolder(const std::string& path)
-{
-    struct stat st {};
-    return path.find('\0') == std::string::npos && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-// The names of the path below root, one per level ("/a/b/" below "/" gives a, b).
-std::vector<std::string> componentsBelow(const std::string& root, const std::string& path)
-{
-    std::vector<std::string> names;
-    std::size_t start = root.size();
-    while (start < path.size()) {
-        const std::size_t slash = path.find('/', start);
-        if (slash > start)
-            names.push_back(path.substr(start, slash - start));
-        start = slash + 1;
-    }
-    return names;
-}
 
 // Sorts without regard to case by the locale's collation; equal keys keep the bytes' order.
 void sortByCollation(std::vector<std::string>& names, std::vector<QString>& shown)
@@ -123,7 +102,7 @@ bool refusedBelowRecycleBin(std::string_view path)
     std::string lower(path);
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; });
-    constexpr std::string_view bin = "/recycled/";
+    const std::string bin = paths::separator + std::string("recycled") + paths::separator;
     const std::size_t at = lower.find(bin);
     return at != std::string::npos && at + bin.size() < lower.size();
 }
@@ -141,7 +120,7 @@ std::string longestRootPrefix(const std::vector<std::string>& roots, std::string
 {
     std::string best;
     for (const std::string& root : roots) {
-        if (root.size() > best.size() && path.substr(0, root.size()) == root)
+        if (root.size() > best.size() && paths::startsWith(path, root))
             best = root;
     }
     return best;
@@ -164,7 +143,7 @@ Tdirtree::Tdirtree(QWidget* parent) : QTreeWidget(parent), folderIcon_(shell::fo
     for (const files::Root& root : files::roots())
         paths.push_back(root.path);
     if (const std::string root = longestRootPrefix(paths, current); !root.empty())
-        lastFolder_[root] = current;
+        lastFolder_[root] = paths::treeForm(current);
 }
 
 tdirname* Tdirtree::payload(QTreeWidgetItem* item)
@@ -182,9 +161,7 @@ void Tdirtree::setDirectory(const std::string& value)
 {
     if (value == "?" || value.empty())
         return;
-    std::string path = value;
-    if (path.back() != '/')
-        path.push_back('/');
+    const std::string path = paths::treeForm(paths::withSeparator(value));
     WaitCursor wait;
     TreeUpdate update(this);
     ensureRead();
@@ -324,7 +301,7 @@ bool Tdirtree::hasAdmissibleSubfolder(const std::string& path) const
         if (kind != files::Kind::Directory)
             return false;
         const files::Attributes attributes = files::attributesOf(path, name, kind);
-        return admit(path + std::string(name) + '/', &attributes);
+        return admit(paths::childFolder(path, name), &attributes);
     });
 }
 
@@ -342,7 +319,7 @@ void Tdirtree::readChildren(Entry* entry, bool probeEach)
         if (kind != files::Kind::Directory)
             return;
         const files::Attributes attributes = files::attributesOf(path, name, kind);
-        if (admit(path + std::string(name) + '/', &attributes)) {
+        if (admit(paths::childFolder(path, name), &attributes)) {
             names.emplace_back(name);
             shown.push_back(files::displayName(name));
         }
@@ -351,7 +328,7 @@ void Tdirtree::readChildren(Entry* entry, bool probeEach)
     QList<QTreeWidgetItem*> children;
     children.reserve(static_cast<qsizetype>(names.size()));
     for (std::size_t i = 0; i < names.size(); ++i) {
-        auto* child = new Entry(path + names[i] + '/', shown[i], folderIcon_);
+        auto* child = new Entry(paths::childFolder(path, names[i]), shown[i], folderIcon_);
         if (probeEach)
             probe(child);  // before it joins the tree, where every added placeholder costs a model update
         children.append(child);
@@ -421,7 +398,7 @@ Tdirtree::Entry* Tdirtree::rootEntry(const std::string& path) const
 {
     for (int i = 0; i < topLevelItemCount(); ++i) {
         auto* top = static_cast<Entry*>(topLevelItem(i));
-        if (top->payload.Path == path)
+        if (paths::same(top->payload.Path, path))
             return top;
     }
     return nullptr;
@@ -432,15 +409,15 @@ Tdirtree::Entry* Tdirtree::rootEntry(const std::string& path) const
 bool Tdirtree::selectPath(const std::string& path)
 {
     const std::string root = longestRootPrefix(rootPaths(), path);
-    if (root.empty() || (path != root && !isFolder(path)))
+    if (root.empty() || (!paths::same(path, root) && !files::isFolder(path)))
         return false;
     Entry* entry = rootEntry(root);
     readChildren(entry, false);
-    for (const std::string& name : componentsBelow(root, path)) {
-        const std::string wanted = entry->payload.Path + name + '/';
+    for (const std::string& name : paths::componentsBelow(root, path)) {
+        const std::string wanted = paths::childFolder(entry->payload.Path, name);
         Entry* next = nullptr;
         for (int i = 0; i < entry->childCount() && !next; ++i) {
-            if (const tdirname* child = payload(entry->child(i)); child && child->Path == wanted)
+            if (const tdirname* child = payload(entry->child(i)); child && paths::same(child->Path, wanted))
                 next = static_cast<Entry*>(entry->child(i));
         }
         if (!next)

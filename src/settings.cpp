@@ -1,9 +1,11 @@
 #include "settings.h"
 
+#include "platform/files.h"
+#include "platform/paths.h"
 #include "platform/profile.h"
 
 #include <QCoreApplication>
-#include <QFile>
+#include <QDir>
 #include <QWidget>
 
 #include <algorithm>
@@ -28,7 +30,7 @@ std::string bytes(const QString& text) { return text.toUtf8().toStdString(); }
 
 QString settingsFilePath(const QString& name, const QString& executableFolder)
 {
-    if (name.contains(QLatin1Char('/')))
+    if (name.contains(QLatin1Char(paths::separator)))
         return name;
     return executableFolder + (name.isEmpty() ? QStringLiteral("Default.INI") : name);
 }
@@ -74,7 +76,7 @@ TDFINI::TDFINI(QWidget* owner, const QString& name)
 
 void TDFINI::setINIFileName(const QString& name)
 {
-    iniFileName_ = settingsFilePath(name, QCoreApplication::applicationDirPath() + QLatin1Char('/'));
+    iniFileName_ = settingsFilePath(name, QDir::toNativeSeparators(QCoreApplication::applicationDirPath()) + QLatin1Char(paths::separator));
 }
 
 void TDFINI::takeNameAsCaption()
@@ -140,14 +142,14 @@ void TDFINI::WriteINI()
 
 int TDFINI::INIReadInteger(const QString& section, const QString& key, int fallback) const
 {
-    return settingsInteger(profile::readString(QFile::encodeName(iniFileName_).toStdString(), bytes(section),
+    return settingsInteger(profile::readString(files::pathBytes(iniFileName_), bytes(section),
                                                bytes(key)),
                            fallback);
 }
 
 void TDFINI::INIWriteInteger(const QString& section, const QString& key, int value)
 {
-    if (profile::writeString(QFile::encodeName(iniFileName_).toStdString(), bytes(section), bytes(key),
+    if (profile::writeString(files::pathBytes(iniFileName_), bytes(section), bytes(key),
                              std::to_string(value)))
         throw EIniFileException(bytes(QStringLiteral("Kann nicht nach %1 schreiben").arg(iniFileName_)));
 }

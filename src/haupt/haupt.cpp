@@ -73,10 +73,7 @@ void TForm1::FormCreate()
     ZIMRO->ReadINI();
     MaskEdit1->assign(QString::number(RxSlider1->value()));
     SpeedButton2->setToolTip(QStringLiteral("Nur bestimmte Dateien auswählen\rund alle Dateien markieren"));
-    // The home folder stands where the first fixed drive stood.
-    const auto roots = files::roots();
-    if (!roots.empty())
-        dir->setDirectory(roots.front().path);
+    dir->setDirectory(files::startFolder());
     FileListBox1->setFileName(dir->Directory());
     Edit1->setText(dates::todayPrefix());
 }

@@ -32,8 +32,8 @@ class Tdirtree;
 // with nothing between them.
 std::string composeNewName(const QString& prefix, const QString& numberText, const QString& extension);
 
-// The extension of a name or path: from the last "." to the end, provided no ":" or "/" comes
-// after it; otherwise empty.
+// The extension of a name or path: from the last "." to the end, provided no ":" or path
+// separator comes after it; otherwise empty.
 std::string extensionOf(const std::string& name);
 
 // The filter texts of the extension filter ("description|pattern list").

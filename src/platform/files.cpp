@@ -1,5 +1,7 @@
 #include "files.h"
 
+#include <QFile>
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -310,6 +312,8 @@ std::vector<Root> roots()
     }
     return list;
 }
+
+std::string pathBytes(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 QString displayName(std::string_view bytes)
 {

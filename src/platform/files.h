@@ -89,6 +89,10 @@ std::vector<Root> roots();
 std::vector<Root> mountedVolumes(std::string_view mountsText);
 RootKind kindOfVolume(const std::string& device, std::string_view fsType);
 
+// A path given as Qt text (a folder Qt reports) in the byte form of this layer: the local 8-bit
+// encoding here, WTF-8 on Windows.
+std::string pathBytes(const QString& path);
+
 // A name or path as the screen shows it: decoded as UTF-8, invalid bytes replaced.
 QString displayName(std::string_view bytes);
 

@@ -2,6 +2,8 @@
 
 #include "platform/widechar.h"
 
+#include <QDir>
+
 #include <windows.h>
 
 #include <memory>
@@ -211,6 +213,13 @@ std::vector<Root> roots()
         list.push_back({std::move(path), type <= DRIVE_RAMDISK ? static_cast<RootKind>(type) : RootKind::Unknown});
     }
     return list;
+}
+
+std::string pathBytes(const QString& path)
+{
+    const QString native = QDir::toNativeSeparators(path);
+    return widechar::toWtf8(std::u16string(reinterpret_cast<const char16_t*>(native.utf16()),
+                                           static_cast<std::size_t>(native.size())));
 }
 
 QString displayName(std::string_view bytes)

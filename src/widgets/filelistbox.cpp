@@ -1,6 +1,7 @@
 #include "filelistbox.h"
 
 #include "platform/files.h"
+#include "platform/paths.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -60,9 +61,9 @@ void FileListBox::setFileName(const std::string& value) { setDirectory(value); }
 void FileListBox::setDirectory(const std::string& folder)
 {
     // The process's folder is asked for only when it matters: it may have vanished.
-    const bool relative = folder.empty() || folder.front() != '/';
-    const std::string base = !directory_.empty() ? directory_ : relative ? files::currentFolder() : "/";
-    const std::string target = filelist::normalizedFolder(folder, base);
+    const bool relative = !paths::isAbsolute(folder);
+    const std::string base = !directory_.empty() ? directory_ : relative ? files::currentFolder() : std::string();
+    const std::string target = paths::normalised(folder, base);
     if (target == directory_)
         return;
     enterOrThrow(target);
@@ -81,7 +82,7 @@ std::string FileListBox::fileName() const
 {
     if (caret_ < 0 || !marks_[static_cast<std::size_t>(caret_)])
         return {};
-    return filelist::joinPath(directory_, names_[static_cast<std::size_t>(caret_)]);
+    return paths::join(directory_, names_[static_cast<std::size_t>(caret_)]);
 }
 
 void FileListBox::setMask(const QString& patterns)

@@ -2,7 +2,6 @@
 
 #include "platform/files.h"
 
-#include <filesystem>
 
 namespace filelist {
 
@@ -129,24 +128,6 @@ std::vector<std::string> applyMask(std::vector<std::string> names, const QString
                     result.push_back(name);
     }
     files::sortNoCase(result);
-    return result;
-}
-
-std::string joinPath(const std::string& folder, const std::string& name)
-{
-    if (!folder.empty() && folder.back() == '/')
-        return folder + name;
-    return folder + "/" + name;
-}
-
-std::string normalizedFolder(const std::string& folder, const std::string& base)
-{
-    std::filesystem::path path(folder);
-    if (path.is_relative())
-        path = std::filesystem::path(base) / path;
-    std::string result = path.lexically_normal().string();
-    while (result.size() > 1 && result.back() == '/')
-        result.pop_back();
     return result;
 }
 
