@@ -1,8 +1,9 @@
 // list-100k: a folder of 100,000 files listed with the file list's rules (hidden entries and
-// non-files left out, sorted without regard to case) against readdir and one std::sort.
+// non-files left out, in the program's order of names) against readdir and one std::sort.
 
 #include "harness.h"
 
+#include "platform/collation.h"
 #include "platform/files.h"
 
 #include <algorithm>
@@ -43,7 +44,7 @@ std::size_t ours(const std::string& folder)
 {
     std::error_code error;
     std::vector<std::string> names = files::plainFileNames(folder, error);
-    files::sortNoCase(names);
+    collation::sortNames(names);
     return names.size();
 }
 

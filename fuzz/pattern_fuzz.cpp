@@ -1,6 +1,7 @@
 // The file list's wildcard patterns on any pattern and name: the input is the pattern, a NUL
 // byte, then the name's bytes. Property: the matcher agrees with a plain table-filling matcher
-// over the case-folded characters, and the case of a name's letters never matters.
+// over the case-folded characters (with the rules of a last ".*" and a last "."), and the case
+// of a name's letters never matters.
 
 #include "input.h"
 
@@ -56,7 +57,10 @@ bool expected(const QString& pattern, std::string_view name)
     const std::u32string s = folded(QString::fromUtf8(name.data(), qsizetype(name.size())));
     if (tableMatch(s, p))
         return true;
-    return p.size() >= 2 && p.substr(p.size() - 2) == U".*" && tableMatch(s, p.substr(0, p.size() - 2));
+    if (p.size() >= 2 && p.substr(p.size() - 2) == U".*")
+        return tableMatch(s, p.substr(0, p.size() - 2));
+    // A last "." stands for "no extension".
+    return p.back() == U'.' && s.find(U'.') == std::u32string::npos && tableMatch(s, p.substr(0, p.size() - 1));
 }
 
 }  // namespace

@@ -1,15 +1,14 @@
 #include "dirtree.h"
 
+#include "platform/collation.h"
 #include "platform/paths.h"
 #include "platform/shell.h"
 
-#include <QCollator>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMouseEvent>
 
 #include <algorithm>
-#include <numeric>
 
 namespace {
 
@@ -42,34 +41,6 @@ private:
     QWidget* widget_;
     bool was_;
 };
-
-// Sorts without regard to case by the locale's collation; equal keys keep the bytes' order.
-void sortByCollation(std::vector<std::string>& names, std::vector<QString>& shown)
-{
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::vector<QCollatorSortKey> keys;
-    keys.reserve(names.size());
-    for (const QString& text : shown)
-        keys.push_back(collator.sortKey(text));
-    std::vector<std::size_t> order(names.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        if (const int c = keys[a].compare(keys[b]); c != 0)
-            return c < 0;
-        return names[a] < names[b];
-    });
-    std::vector<std::string> sortedNames;
-    std::vector<QString> sortedShown;
-    sortedNames.reserve(names.size());
-    sortedShown.reserve(names.size());
-    for (const std::size_t i : order) {
-        sortedNames.push_back(std::move(names[i]));
-        sortedShown.push_back(std::move(shown[i]));
-    }
-    names = std::move(sortedNames);
-    shown = std::move(sortedShown);
-}
 
 }  // namespace
 
@@ -324,10 +295,9 @@ void Tdirtree::readChildren(Entry* entry, bool probeEach)
             shown.push_back(files::displayName(name));
         }
     });
-    sortByCollation(names, shown);
     QList<QTreeWidgetItem*> children;
     children.reserve(static_cast<qsizetype>(names.size()));
-    for (std::size_t i = 0; i < names.size(); ++i) {
+    for (const std::uint32_t i : collation::sortedOrder(names)) {
         auto* child = new Entry(paths::childFolder(path, names[i]), shown[i], folderIcon_);
         if (probeEach)
             probe(child);  // before it joins the tree, where every added placeholder costs a model update

@@ -2,10 +2,13 @@
 
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/places.h"
 #include "platform/profile.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
+#include <QFileInfo>
 #include <QWidget>
 
 #include <algorithm>
@@ -14,6 +17,7 @@
 namespace {
 
 const QString placementSection = QStringLiteral("WinPos");
+constexpr Qt::WindowStates abnormalStates = Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
 
 // Qt keeps window positions and sizes within this range; a stored value beyond it would only
 // overflow Qt's own geometry arithmetic.
@@ -26,11 +30,17 @@ int clientExtent(int outer, int frame) { return clampToWidgetRange(static_cast<l
 
 std::string bytes(const QString& text) { return text.toUtf8().toStdString(); }
 
+// Qt's own "/" serves as a separator on every system, beside the system's own.
+bool hasFolderPart(const QString& name)
+{
+    return name.contains(QLatin1Char('/')) || name.contains(QLatin1Char(paths::separator));
+}
+
 }  // namespace
 
 QString settingsFilePath(const QString& name, const QString& executableFolder)
 {
-    if (name.contains(QLatin1Char(paths::separator)))
+    if (hasFolderPart(name))
         return name;
     return executableFolder + (name.isEmpty() ? QStringLiteral("Default.INI") : name);
 }
@@ -72,11 +82,43 @@ TDFINI::TDFINI(QWidget* owner, const QString& name)
 {
     setObjectName(name);
     setINIFileName(QString());
+    owner_->installEventFilter(this);
+}
+
+bool TDFINI::eventFilter(QObject* watched, QEvent* event)
+{
+    // The window manager reports a new state before the new bounds, so every move seen in the
+    // normal state is a normal position.
+    if (watched == owner_ && event->type() == QEvent::Move && !(owner_->windowState() & abnormalStates))
+        normalPos_ = owner_->pos();
+    return QObject::eventFilter(watched, event);
+}
+
+// The owner's outer position and client size as they will be in the normal state: for a
+// maximised, minimised or full-screen window the bounds it had before.
+QRect TDFINI::restoredPlacement() const
+{
+    if (!(owner_->windowState() & abnormalStates) || !normalPos_)
+        return {owner_->pos(), owner_->size()};
+    return {*normalPos_, owner_->normalGeometry().size()};
 }
 
 void TDFINI::setINIFileName(const QString& name)
 {
-    iniFileName_ = settingsFilePath(name, QDir::toNativeSeparators(QCoreApplication::applicationDirPath()) + QLatin1Char(paths::separator));
+    const QString folder = places::executableFolder();
+    iniFileName_ = settingsFilePath(name, folder);
+    readFallback_.clear();
+    if (hasFolderPart(name))
+        return;
+    const places::SettingsPlaces where =
+        places::settingsPlaces(iniFileName_.mid(folder.size()), folder, places::userSettingsFolder());
+    iniFileName_ = where.writeTo;
+    readFallback_ = where.readFallback;
+}
+
+QString TDFINI::readPath() const
+{
+    return readFallback_.isEmpty() || QFileInfo::exists(iniFileName_) ? iniFileName_ : readFallback_;
 }
 
 void TDFINI::takeNameAsCaption()
@@ -124,17 +166,18 @@ void TDFINI::ReadINI()
 void TDFINI::WriteINI()
 {
     takeNameAsCaption();
-    // Without showing a window that is already hidden for its destruction.
-    owner_->setWindowState(owner_->windowState()
-                           & ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+    // A window hidden for its destruction no longer follows its state: the bounds of the
+    // normal state are taken before the state is set back.
+    const QRect placement = restoredPlacement();
+    owner_->setWindowState(owner_->windowState() & ~abnormalStates);
     if (saveWinPos_ != swpNone) {
-        INIWriteInteger(placementSection, caption_ + "_Top", owner_->y());
-        INIWriteInteger(placementSection, caption_ + "_Left", owner_->x());
+        INIWriteInteger(placementSection, caption_ + "_Top", placement.y());
+        INIWriteInteger(placementSection, caption_ + "_Left", placement.x());
     }
     if (saveWinPos_ == swpSizePosition) {
         const QMargins frame = outerFrame();
-        INIWriteInteger(placementSection, caption_ + "_Height", owner_->height() + frame.top() + frame.bottom());
-        INIWriteInteger(placementSection, caption_ + "_Width", owner_->width() + frame.left() + frame.right());
+        INIWriteInteger(placementSection, caption_ + "_Height", placement.height() + frame.top() + frame.bottom());
+        INIWriteInteger(placementSection, caption_ + "_Width", placement.width() + frame.left() + frame.right());
     }
     if (OnWriteINI)
         OnWriteINI();
@@ -142,14 +185,18 @@ void TDFINI::WriteINI()
 
 int TDFINI::INIReadInteger(const QString& section, const QString& key, int fallback) const
 {
-    return settingsInteger(profile::readString(files::pathBytes(iniFileName_), bytes(section),
+    return settingsInteger(profile::readString(files::pathBytes(readPath()), bytes(section),
                                                bytes(key)),
                            fallback);
 }
 
 void TDFINI::INIWriteInteger(const QString& section, const QString& key, int value)
 {
+    // The user's configuration folder is made on the first write; where it cannot be, the
+    // write below fails and says so.
+    if (!readFallback_.isEmpty())
+        places::makeUserFolder(QFileInfo(iniFileName_).path());
     if (profile::writeString(files::pathBytes(iniFileName_), bytes(section), bytes(key),
                              std::to_string(value)))
-        throw EIniFileException(bytes(QStringLiteral("Kann nicht nach %1 schreiben").arg(iniFileName_)));
+        throw EIniFileException(bytes(QStringLiteral("Kann nicht nach %1 schreiben").arg(QDir::toNativeSeparators(iniFileName_))));
 }

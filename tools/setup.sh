@@ -3,11 +3,13 @@
 ZIMRO_PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-qpa-plugins qt6-translations-l10n fonts-dejavu-core
-  libsdl2-dev
-  libgtest-dev
-  xvfb xauth xdotool imagemagick
+  libsdl2-dev libicu-dev
+  libgtest-dev locales
+  xvfb xauth xdotool imagemagick openbox wmctrl
   attr acl
   clang libclang-rt-14-dev
+  desktop-file-utils appstream dpkg-dev file lintian
+  qt6-svg-dev
 )
 
 zimro_setup() {

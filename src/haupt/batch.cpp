@@ -23,7 +23,7 @@ void TForm1::Image1DragDrop()
         ProgressBar1->advance(1);
         if (!FileListBox1->isSelected(i))
             continue;
-        const std::string newName = composeNewName(Edit1->text(), MaskEdit1->rawText(), Edit2->text());
+        const std::string newName = composeNewName(Edit1->text(), MaskEdit1->rawText(), extensionForName(Edit2->text(), extensionFilled_));
         // The number is used up before the move is tried, so a failed file leaves a gap.
         RxSlider1->setValue(RxSlider1->value() + 1);
         const std::string& oldName = FileListBox1->item(i);

@@ -6,6 +6,7 @@
 #include "info.h"
 #include "platform/dates.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "platform/helpviewer.h"
 #include "settings.h"
 #include "sound.h"
@@ -26,9 +27,14 @@ constexpr int kRollOver = 32767;
 constexpr int kDesignedHeight = 306;
 }
 
-std::string composeNewName(const QString& prefix, const QString& numberText, const QString& extension)
+std::string composeNewName(const QString& prefix, const QString& numberText, const std::string& extension)
 {
-    return (prefix + numberText + extension).toStdString();
+    return (prefix + numberText).toStdString() + extension;
+}
+
+std::string extensionForName(const QString& fieldText, const std::string& filledFrom)
+{
+    return fieldText == files::displayName(filledFrom) ? filledFrom : fieldText.toStdString();
 }
 
 TForm1::TForm1(const QString& settingsFile, QWidget* parent) : QMainWindow(parent)
@@ -73,9 +79,37 @@ void TForm1::FormCreate()
     ZIMRO->ReadINI();
     MaskEdit1->assign(QString::number(RxSlider1->value()));
     SpeedButton2->setToolTip(QStringLiteral("Nur bestimmte Dateien auswählen\rund alle Dateien markieren"));
-    dir->setDirectory(files::startFolder());
-    FileListBox1->setFileName(dir->Directory());
+    const std::exception_ptr listError = showStartFolder();
     Edit1->setText(dates::todayPrefix());
+    if (listError)
+        std::rethrow_exception(listError);
+}
+
+// The start folder: drive C on Windows; elsewhere the home folder, which stands where the first
+// fixed drive stood. Where the list cannot enter it (no home, or one that is gone), the next
+// root it can enter takes its place, "/" at the latest; the
+// first error comes back, to be reported once the rest of start-up has run.
+std::exception_ptr TForm1::showStartFolder()
+{
+    std::exception_ptr first;
+    std::vector<std::string> folders{files::startFolder()};
+    for (const files::Root& root : files::roots()) {
+        if (!paths::same(root.path, paths::withSeparator(folders.front())))
+            folders.push_back(root.path);
+    }
+    for (const std::string& folder : folders) {
+        dir->setDirectory(folder);
+        if (!paths::same(dir->Directory(), paths::withSeparator(folder)))
+            continue;
+        try {
+            FileListBox1->setFileName(dir->Directory());
+            break;
+        } catch (const files::IoError&) {
+            if (!first)
+                first = std::current_exception();
+        }
+    }
+    return first;
 }
 
 void TForm1::FormDestroy()

@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QString>
 
+#include <exception>
 #include <string>
 
 class QAction;
@@ -30,7 +31,12 @@ class Tdirtree;
 
 // The name the next renamed file gets: prefix, the number field's raw text and the extension,
 // with nothing between them.
-std::string composeNewName(const QString& prefix, const QString& numberText, const QString& extension);
+std::string composeNewName(const QString& prefix, const QString& numberText, const std::string& extension);
+
+// The extension a new name gets from the extension field: the exact bytes the field was filled
+// with from a file while its text is still their decoded form (a name that is not UTF-8 keeps
+// its bytes), otherwise the text as the user typed it.
+std::string extensionForName(const QString& fieldText, const std::string& filledFrom);
 
 // The extension of a name or path: from the last "." to the end, provided no ":" or path
 // separator comes after it; otherwise empty.
@@ -136,9 +142,13 @@ private:
     void layoutAlignedControls();
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+    std::exception_ptr showStartFolder();
     // Plays a cue while the sound switch is on.
     void cue(const char* name) const;
     void updateExtensionField();
+
+    // The bytes Edit2 was last filled with from a file (see extensionForName).
+    std::string extensionFilled_;
 
     QWidget* client_ = nullptr;
     TForm2* Form2 = nullptr;

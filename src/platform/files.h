@@ -7,7 +7,9 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -46,16 +48,22 @@ Attributes attributesOf(const std::string& folder, std::string_view name, Kind k
 // out; links to regular files are files), in directory order.
 std::vector<std::string> plainFileNames(const std::string& folder, std::error_code& error);
 
-// Sorts names without regard to case (ASCII, Latin-1 and basic Cyrillic letters folded), ties
-// broken by the bytes, so the order is total and the same on every run.
-void sortNoCase(std::vector<std::string>& names);
-
 // Whether path names an existing folder (or a link to one).
 bool isFolder(const std::string& path);
 
 // The process's current folder (currentFolder ends in "/"; empty if it cannot be read).
 std::error_code enterFolder(const std::string& folder);
 std::string currentFolder();
+
+// A folder by its device and inode: a path may come to name another folder, this never does.
+struct FolderIdentity
+{
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    bool operator==(const FolderIdentity&) const = default;
+};
+// The identity of the folder at path ("." for the current folder), or nullopt.
+std::optional<FolderIdentity> folderIdentity(const std::string& path);
 
 // Moves from to to, both relative to the current folder, never replacing an existing entry:
 // renameat2(RENAME_NOREPLACE), or link + unlink where the file system refuses that flag.

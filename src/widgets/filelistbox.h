@@ -4,10 +4,13 @@
 // and a keyboard caret. The listed folder is always the process's current folder. Entries keep
 // the exact bytes the folder listed them with; only the screen decodes them.
 
+#include "platform/files.h"
+
 #include <QAbstractScrollArea>
 #include <QPoint>
 #include <QString>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,7 +19,8 @@ namespace filelist {
 
 // One wildcard pattern of a pattern list, matched without regard to case: "*" any run of
 // characters, "?" one character. A trailing ".*" also matches names without an extension, so
-// "*.*" matches every name. A pattern that is empty or holds a character no file name pattern
+// "*.*" matches every name; a trailing "." matches names without an extension too ("*." lists
+// them all). Blanks count as written. A pattern that is empty or holds a character no file name pattern
 // may hold (< > : " / \ | or a control character) is invalid and matches nothing.
 class NamePattern
 {
@@ -39,8 +43,8 @@ std::vector<QString> splitPatterns(const QString& patterns);
 
 bool matchesPattern(std::string_view name, const QString& pattern);
 
-// The entries of a list: every name once per pattern of the list it matches, sorted without
-// regard to case (a name matching two patterns stands twice, side by side).
+// The entries of a list: every name once per pattern of the list it matches, in the program's
+// order of names (collation.h; a name matching two patterns stands twice, side by side).
 std::vector<std::string> applyMask(std::vector<std::string> names, const QString& patterns);
 
 // How a left press on an entry acts: on an entry already marked (Shift not held) the marks
@@ -69,7 +73,11 @@ public:
     // A folder path, taken like setDirectory.
     void setFileName(const std::string& value);
     // Enters the folder and reads it; the same folder again does nothing. Throws files::IoError
-    // when the folder cannot be entered or read, keeping the old folder and entries.
+    // when the folder cannot be entered or read. Whatever happens, the entries shown are those
+    // of the process's current folder, or there are none: a folder that cannot be entered
+    // leaves the process and the list as they were; one that is entered but cannot be read
+    // sends the process back to the listed folder, and where that is no longer possible (the
+    // folder has gone, or its path leads to another folder now) the list is emptied.
     void setDirectory(const std::string& folder);
     const std::string& directory() const { return directory_; }
     // The full path of the caret entry while it is marked, else "".
@@ -80,7 +88,7 @@ public:
     QString mask() const { return mask_; }
 
     // Enters the folder again and reads it: all marks dropped, caret on the first entry.
-    // Throws files::IoError, keeping the entries, when the folder cannot be entered or read.
+    // Throws files::IoError, with the list emptied, when the folder cannot be entered or read.
     void reread();
 
     int count() const { return static_cast<int>(names_.size()); }
@@ -113,7 +121,10 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    void readInto(const std::string& folder);
+    void readCurrentFolder(const std::string& shownAs);
+    void returnAfterFailedRead(const std::string& target);
+    void showNothingIn(const std::string& folder);
+    void showEntries(std::vector<std::string> names);
     void clickEntry(int i, Qt::KeyboardModifiers modifiers);
     void moveCaretByKey(int target, Qt::KeyboardModifiers modifiers);
     int keyTarget(int key) const;
@@ -129,6 +140,7 @@ private:
     void startDrag();
 
     std::string directory_;
+    std::optional<files::FolderIdentity> listed_;  // the folder the entries were read from
     QString mask_ = QStringLiteral("*.*");
     std::vector<std::string> names_;
     std::vector<unsigned char> marks_;

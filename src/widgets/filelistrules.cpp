@@ -1,5 +1,6 @@
 #include "filelistbox.h"
 
+#include "platform/collation.h"
 #include "platform/files.h"
 
 
@@ -49,10 +50,13 @@ bool matchWithDotStar(std::basic_string_view<Char> name, std::basic_string_view<
 {
     if (wildcard(name.data(), name.size(), pattern.data(), pattern.size(), fold))
         return true;
-    // "x.*" also matches "x": the original platform's rule, which makes "*.*" match every name.
+    // The original platform's rules for a pattern's last dot: "x.*" also matches "x", which
+    // makes "*.*" match every name, and "x." matches the names of x without an extension.
     const std::size_t m = pattern.size();
-    return m >= 2 && pattern[m - 2] == Char('.') && pattern[m - 1] == Char('*')
-        && wildcard(name.data(), name.size(), pattern.data(), m - 2, fold);
+    if (m >= 2 && pattern[m - 2] == Char('.') && pattern[m - 1] == Char('*'))
+        return wildcard(name.data(), name.size(), pattern.data(), m - 2, fold);
+    return m >= 1 && pattern[m - 1] == Char('.') && name.find(Char('.')) == name.npos
+        && wildcard(name.data(), name.size(), pattern.data(), m - 1, fold);
 }
 
 std::u32string foldedWide(const QString& text)
@@ -127,7 +131,7 @@ std::vector<std::string> applyMask(std::vector<std::string> names, const QString
                 if (pattern.matches(name))
                     result.push_back(name);
     }
-    files::sortNoCase(result);
+    collation::sortNames(result);
     return result;
 }
 

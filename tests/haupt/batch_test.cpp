@@ -266,3 +266,43 @@ TEST_F(Form1Test, AnImmutableFileIsNeitherRenamedNorDeletedAndBothSayWhy)
     ASSERT_EQ(dialogs::recorded().size(), 1);
     EXPECT_EQ(dialogs::recorded()[0].text, QString::fromUtf8("Konnte Datei locked.jpg nicht löschen !"));
 }
+
+TEST(ExtensionForName, TheFilledBytesWhileTheFieldShowsThemElseTheTypedText)
+{
+    const struct
+    {
+        const char* field;
+        const char* filled;
+        const char* used;
+    } cases[] = {
+        {".j\xEF\xBF\xBDg", ".j\xE9g", ".j\xE9g"},  // shown decoded, renamed with the bytes
+        {".jpg", ".j\xE9g", ".jpg"},                // edited: as typed
+        {"", ".j\xE9g", ""},                        // emptied
+        {".\xC3\xA4", ".\xC3\xA4", ".\xC3\xA4"},    // UTF-8 stays as it is
+        {".txt", "", ".txt"},                       // typed without a file click
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(extensionForName(QString::fromUtf8(c.field), c.filled), c.used) << c.field;
+}
+
+TEST_F(Form1Test, AnExtensionThatIsNotUtf8KeepsItsBytesUntilTheFieldIsEdited)
+{
+    tree.file("pic.j\xE9g", "P");
+    tree.file("other.j\xE9g", "O");
+    showFolder();
+    form->Edit1->setText("R");
+    const int pic = indexOf("pic.j\xE9g");
+    form->FileListBox1->setCaret(pic);
+    form->FileListBox1->setSelected(pic, true);
+    form->FileListBox1Click();
+    EXPECT_EQ(form->Edit2->text(), QString::fromUtf8(".j\xEF\xBF\xBDg"));
+
+    form->Image1DragDrop();
+    EXPECT_EQ(tree.read("R00001.j\xE9g"), "P");
+
+    // Once the user edits the field, its text is used as typed.
+    mark({"other.j\xE9g"});
+    form->Edit2->setText(QString::fromUtf8(".j\xC3\xA9g"));
+    form->Image1DragDrop();
+    EXPECT_EQ(tree.read("R00002.j\xC3\xA9g"), "O");
+}

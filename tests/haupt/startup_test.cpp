@@ -81,3 +81,25 @@ TEST_F(StartupTest, ASettingsFileThatCannotBeWrittenIsReportedAndTheProgramEnds)
     EXPECT_EQ(dialogs::recorded()[0].text, QString::fromStdString("Kann nicht nach " + unreachable + " schreiben."));
     EXPECT_FALSE(tree.exists("missing"));
 }
+
+TEST_F(StartupTest, WithoutAUsableHomeTheFirstRootThatCanBeEnteredTakesItsPlace)
+{
+    tree.file("not-a-folder");
+    const QByteArray home = qgetenv("HOME");
+    for (const char* unusable : {"missing", "not-a-folder"}) {
+        form.reset();
+        qputenv("HOME", QByteArray::fromStdString(tree.path(unusable)));
+        dialogs::clearRecorded();
+        form = std::make_unique<TForm1>(QString::fromStdString(settings()));
+        qputenv("HOME", home);
+
+        EXPECT_EQ(form->dir->Directory(), "/") << unusable;
+        EXPECT_EQ(form->FileListBox1->directory(), "/") << unusable;
+        EXPECT_EQ(files::currentFolder(), "/") << unusable;
+        EXPECT_EQ(form->Edit1->text(), dates::todayPrefix()) << unusable;
+        ASSERT_EQ(dialogs::recorded().size(), 1) << unusable;
+        EXPECT_EQ(dialogs::recorded()[0].kind, "error");
+        EXPECT_TRUE(dialogs::recorded()[0].text.contains(QString::fromStdString(tree.path(unusable))))
+            << dialogs::recorded()[0].text.toStdString();
+    }
+}

@@ -194,20 +194,6 @@ TEST_F(FilesTest, CurrentFolderFollowsEnterFolder)
     EXPECT_EQ(files::currentFolder(), tree.path("unter/"));
 }
 
-TEST(SortNoCase, OrdersWithoutCaseAndTotally)
-{
-    const std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> cases = {
-        {{"b", "A", "a", "B"}, {"A", "a", "B", "b"}},
-        {{"Zebra", "\xc3\xa4pfel", "apfel", "\xc3\x84pfel"}, {"apfel", "Zebra", "\xc3\x84pfel", "\xc3\xa4pfel"}},
-        {{"\xff", "x2", "X10", "\xd0\x91", "\xd0\xb0", "x"}, {"x", "X10", "x2", "\xd0\xb0", "\xd0\x91", "\xff"}},
-        {{}, {}},
-    };
-    for (auto [input, expected] : cases) {
-        files::sortNoCase(input);
-        EXPECT_EQ(input, expected);
-    }
-}
-
 TEST(Roots, HomeFirstThenTheFileSystem)
 {
     const auto list = files::roots();
