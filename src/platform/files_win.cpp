@@ -186,6 +186,23 @@ std::string currentFolder()
     return withBackslash(narrow(buffer.c_str()));
 }
 
+std::optional<FolderIdentity> folderIdentity(const std::string& path)
+{
+    if (holdsNul(path))
+        return std::nullopt;
+    // A folder opens only with backup semantics; no right beyond reading its attributes.
+    HANDLE raw = CreateFileW(wide(path).c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                             nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (raw == INVALID_HANDLE_VALUE)
+        return std::nullopt;
+    const std::unique_ptr<void, decltype(&CloseHandle)> handle(raw, &CloseHandle);
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!GetFileInformationByHandle(handle.get(), &info) || !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return std::nullopt;
+    return FolderIdentity{info.dwVolumeSerialNumber,
+                          (std::uint64_t(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+}
+
 std::error_code moveWithoutReplacing(const std::string& from, const std::string& to)
 {
     if (holdsNul(from) || holdsNul(to))

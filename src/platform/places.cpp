@@ -27,15 +27,12 @@ QString dataFolder(const QString& executableFolder)
 }
 
 #ifdef _WIN32
-// Windows knows no search permission; the system's own check takes the path as UTF-16.
-constexpr int W_OK = 2;
-constexpr int X_OK = 0;
-
 const wchar_t* wide(const QString& path) { return reinterpret_cast<const wchar_t*>(path.utf16()); }
 
-bool mayWrite(const QString& path, int mode)
+// Windows knows no search permission, only the write check; it takes the path as UTF-16.
+bool mayWrite(const QString& path, int)
 {
-    return ::_waccess(wide(QDir::toNativeSeparators(path)), mode) == 0;
+    return ::_waccess(wide(QDir::toNativeSeparators(path)), 2) == 0;
 }
 
 bool makeFolder(const QString& path) { return ::_wmkdir(wide(QDir::toNativeSeparators(path))) == 0; }
