@@ -87,8 +87,9 @@ void TForm1::FormCreate()
 
 // The start folder: drive C on Windows; elsewhere the home folder, which stands where the first
 // fixed drive stood. Where the list cannot enter it (no home, or one that is gone), the next
-// root it can enter takes its place, "/" at the latest; the
-// first error comes back, to be reported once the rest of start-up has run.
+// root it can enter takes its place, "/" at the latest; the first error comes back, to be
+// reported once the rest of start-up has run. Each folder tried is read once: the tree's root
+// and the file list both take its entries.
 std::exception_ptr TForm1::showStartFolder()
 {
     std::exception_ptr first;
@@ -98,11 +99,15 @@ std::exception_ptr TForm1::showStartFolder()
             folders.push_back(root.path);
     }
     for (const std::string& folder : folders) {
-        dir->setDirectory(folder);
+        std::error_code error;
+        files::FolderEntries entries = files::readFolder(folder, error);
+        if (error)
+            entries = {};  // each control reads, and reports, on its own
+        dir->setDirectory(folder, &entries);
         if (!paths::same(dir->Directory(), paths::withSeparator(folder)))
             continue;
         try {
-            FileListBox1->setFileName(dir->Directory());
+            FileListBox1->setFileName(dir->Directory(), std::move(entries));
             break;
         } catch (const files::IoError&) {
             if (!first)
