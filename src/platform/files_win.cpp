@@ -147,15 +147,20 @@ Attributes attributesOf(const std::string& folder, std::string_view name, Kind k
     return attributesFrom(bits);
 }
 
-std::vector<std::string> plainFileNames(const std::string& folder, std::error_code& error)
+FolderEntries readFolder(const std::string& folder, std::error_code& error,
+                         const std::function<void(std::size_t read)>& counted)
 {
-    std::vector<std::string> names;
-    error = forEachEntry(folder, [&](std::string_view name, Kind kind) {
-        const Attributes a = attributesOf(folder, name, kind);
-        if (kind == Kind::Regular && !a.hidden && !a.system)
-            names.emplace_back(name);
+    FolderEntries entries;
+    entries.folder = folder;
+    entries.identity = folderIdentity(folder);
+    error = listUntil(folder, [&](std::string_view name, Kind kind) {
+        entries.names.push_back(name);
+        entries.kinds.push_back(kind);
+        if (counted)
+            counted(entries.kinds.size());
+        return false;
     });
-    return names;
+    return entries;
 }
 
 bool isFolder(const std::string& path)
