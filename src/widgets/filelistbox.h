@@ -4,6 +4,8 @@
 // and a keyboard caret. The listed folder is always the process's current folder. Entries keep
 // the exact bytes the folder listed them with; only the screen decodes them.
 
+#include "widgets/filelistaccessible.h"
+
 #include <QAbstractScrollArea>
 #include <QPoint>
 #include <QString>
@@ -102,6 +104,8 @@ public:
     int itemHeight() const { return itemHeight_; }
     // The entry under a point of the viewport, or -1.
     int indexAt(QPoint viewportPos) const;
+    // Where entry i is drawn in the viewport (outside it while scrolled away).
+    QRect entryRect(int i) const;
 
 Q_SIGNALS:
     // User input by mouse or keyboard acted on the marks or the caret.
@@ -156,4 +160,5 @@ private:
         Qt::KeyboardModifiers modifiers;
     };
     Press press_;
+    FileListAnnouncer announcer_;
 };
