@@ -34,12 +34,10 @@ void TForm1::updateExtensionField()
 
 void TForm1::dirClick()
 {
-    // A folder that cannot be shown leaves the list where it was, silently and without the cue.
-    try {
-        FileListBox1->setFileName(dir->Directory());
-        cue("Wave_3");
-    } catch (...) {
-    }
+    // A folder that cannot be shown goes to the error box, without the cue: the user must know
+    // which folder the list shows (the list itself sees to it that it shows no other).
+    FileListBox1->setFileName(dir->Directory());
+    cue("Wave_3");
 }
 
 void TForm1::FileListBox1Click()

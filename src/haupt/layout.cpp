@@ -3,6 +3,7 @@
 
 #include "haupt/haupt.h"
 
+#include "buildinfo.h"
 #include "dirtree.h"
 #include "haupt/application.h"
 #include "widgets/bubblehint.h"
@@ -73,7 +74,7 @@ Edit* nameField(QWidget* parent, const char* name, const QString& accessible, QR
 
 void TForm1::createControls()
 {
-    setWindowTitle(QStringLiteral("ZIMRO UXE Version 1.08"));
+    setWindowTitle(QStringLiteral("ZIMRO UXE Version ") + QLatin1String(zimro::version));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFont(designedFont(kWindowFontPixels));
@@ -237,7 +238,7 @@ void TForm1::wireControls()
     onClick(SpeedButton7, &TForm1::SpeedButton7Click);
     onClick(SpeedButton8, &TForm1::SpeedButton8Click);
 
-    connect(dir, &Tdirtree::OnClick, this, [this] { dirClick(); });
+    connect(dir, &Tdirtree::OnClick, this, [this] { runShowingErrors([this] { dirClick(); }); });
     connect(FileListBox1, &FileListBox::clicked, this, [this] { runShowingErrors([this] { FileListBox1Click(); }); });
     connect(FilterComboBox1, &FilterComboBox::changed, this, [this] { runShowingErrors([this] { FilterComboBox1Change(); }); });
     connect(RxSlider1, &RxSlider::changed, this, [this] { RxSlider1Change(); });

@@ -238,6 +238,14 @@ std::string currentFolder()
     return withSlash(buffer.data());
 }
 
+std::optional<FolderIdentity> folderIdentity(const std::string& path)
+{
+    struct stat st {};
+    if (holdsNul(path) || stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return std::nullopt;
+    return FolderIdentity{std::uint64_t(st.st_dev), std::uint64_t(st.st_ino)};
+}
+
 std::error_code moveWithoutReplacing(const std::string& from, const std::string& to)
 {
     if (holdsNul(from) || holdsNul(to))

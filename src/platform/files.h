@@ -7,7 +7,9 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -49,6 +51,16 @@ std::vector<std::string> plainFileNames(const std::string& folder, std::error_co
 // The process's current folder (currentFolder ends in "/"; empty if it cannot be read).
 std::error_code enterFolder(const std::string& folder);
 std::string currentFolder();
+
+// A folder by its device and inode: a path may come to name another folder, this never does.
+struct FolderIdentity
+{
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    bool operator==(const FolderIdentity&) const = default;
+};
+// The identity of the folder at path ("." for the current folder), or nullopt.
+std::optional<FolderIdentity> folderIdentity(const std::string& path);
 
 // Moves from to to, both relative to the current folder, never replacing an existing entry:
 // renameat2(RENAME_NOREPLACE), or link + unlink where the file system refuses that flag.

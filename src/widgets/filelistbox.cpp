@@ -66,18 +66,30 @@ void FileListBox::setDirectory(const std::string& folder)
     const std::string target = filelist::normalizedFolder(folder, base);
     if (target == directory_)
         return;
-    enterOrThrow(target);
+    enterOrThrow(target);  // a failure leaves the process and the list where they were
     try {
-        readInto(target);
+        readCurrentFolder(target);
     } catch (...) {
-        // The process's current folder stays the list's folder.
-        if (!directory_.empty())
-            files::enterFolder(directory_);
+        returnAfterFailedRead(target);
         throw;
     }
     directory_ = target;
 }
 
+// The process stands in target, which could not be read, while the list still shows the
+// entries of its old folder. Back there, if the old path still leads to the very folder the
+// entries came from; otherwise the list shows nothing, so that no batch acts on entries of a
+// folder other than the one the process stands in.
+void FileListBox::returnAfterFailedRead(const std::string& target)
+{
+    if (!directory_.empty() && !files::enterFolder(directory_)) {
+        if (listed_ && files::folderIdentity(".") == listed_)
+            return;
+        showNothingIn(directory_);
+        return;
+    }
+    showNothingIn(target);
+}
 std::string FileListBox::fileName() const
 {
     if (caret_ < 0 || !marks_[static_cast<std::size_t>(caret_)])
@@ -97,16 +109,24 @@ void FileListBox::reread()
 {
     if (directory_.empty())
         return;
-    enterOrThrow(directory_);
-    readInto(directory_);
+    try {
+        enterOrThrow(directory_);
+        readCurrentFolder(directory_);
+    } catch (...) {
+        // What the folder holds is not known any more: the list shows nothing.
+        showNothingIn(directory_);
+        throw;
+    }
 }
 
-void FileListBox::readInto(const std::string& folder)
+void FileListBox::readCurrentFolder(const std::string& shownAs)
 {
     std::vector<std::string> plain;
     WaitCursor hourglass;
-    const std::error_code error = files::forEachEntry(folder, [&](std::string_view name, files::Kind kind) {
-        const files::Attributes a = files::attributesOf(folder, name, kind);
+    // "." rather than the path: the entries are those of the folder the process stands in,
+    // even when the path has come to name another folder since it was entered.
+    const std::error_code error = files::forEachEntry(".", [&](std::string_view name, files::Kind kind) {
+        const files::Attributes a = files::attributesOf(".", name, kind);
         if (a.directory || a.hidden || a.system)
             return;
         plain.emplace_back(name);
@@ -115,10 +135,22 @@ void FileListBox::readInto(const std::string& folder)
     });
     if (error)
         throw files::IoError(QStringLiteral("Das Verzeichnis %1 kann nicht gelesen werden: %2")
-                                 .arg(files::displayName(folder), files::germanReason(error)),
+                                 .arg(files::displayName(shownAs), files::germanReason(error)),
                              error);
+    listed_ = files::folderIdentity(".");
+    showEntries(filelist::applyMask(std::move(plain), mask_));
+}
 
-    names_ = filelist::applyMask(std::move(plain), mask_);
+void FileListBox::showNothingIn(const std::string& folder)
+{
+    directory_ = folder;
+    listed_ = files::folderIdentity(".");
+    showEntries({});
+}
+
+void FileListBox::showEntries(std::vector<std::string> names)
+{
+    names_ = std::move(names);
     marks_.assign(names_.size(), 0);
     selectedCount_ = 0;
     caret_ = names_.empty() ? -1 : 0;

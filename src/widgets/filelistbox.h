@@ -4,12 +4,14 @@
 // and a keyboard caret. The listed folder is always the process's current folder. Entries keep
 // the exact bytes the folder listed them with; only the screen decodes them.
 
+#include "platform/files.h"
 #include "widgets/filelistaccessible.h"
 
 #include <QAbstractScrollArea>
 #include <QPoint>
 #include <QString>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -79,7 +81,11 @@ public:
     // A folder path, taken like setDirectory.
     void setFileName(const std::string& value);
     // Enters the folder and reads it; the same folder again does nothing. Throws files::IoError
-    // when the folder cannot be entered or read, keeping the old folder and entries.
+    // when the folder cannot be entered or read. Whatever happens, the entries shown are those
+    // of the process's current folder, or there are none: a folder that cannot be entered
+    // leaves the process and the list as they were; one that is entered but cannot be read
+    // sends the process back to the listed folder, and where that is no longer possible (the
+    // folder has gone, or its path leads to another folder now) the list is emptied.
     void setDirectory(const std::string& folder);
     const std::string& directory() const { return directory_; }
     // The full path of the caret entry while it is marked, else "".
@@ -90,7 +96,7 @@ public:
     QString mask() const { return mask_; }
 
     // Enters the folder again and reads it: all marks dropped, caret on the first entry.
-    // Throws files::IoError, keeping the entries, when the folder cannot be entered or read.
+    // Throws files::IoError, with the list emptied, when the folder cannot be entered or read.
     void reread();
 
     int count() const { return static_cast<int>(names_.size()); }
@@ -125,7 +131,10 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    void readInto(const std::string& folder);
+    void readCurrentFolder(const std::string& shownAs);
+    void returnAfterFailedRead(const std::string& target);
+    void showNothingIn(const std::string& folder);
+    void showEntries(std::vector<std::string> names);
     void clickEntry(int i, Qt::KeyboardModifiers modifiers);
     void moveCaretByKey(int target, Qt::KeyboardModifiers modifiers);
     int keyTarget(int key) const;
@@ -141,6 +150,7 @@ private:
     void startDrag();
 
     std::string directory_;
+    std::optional<files::FolderIdentity> listed_;  // the folder the entries were read from
     QString mask_ = QStringLiteral("*.*");
     std::vector<std::string> names_;
     std::vector<unsigned char> marks_;

@@ -1,12 +1,15 @@
 #include "form1_fixture.h"
 
 #include "dirtree.h"
+#include "haupt/application.h"
+#include "support/isolation.h"
 #include "widgets/filtercombobox.h"
 #include "widgets/progressbar.h"
 
 #include <QToolButton>
 
 #include <filesystem>
+#include <optional>
 
 using Names = std::vector<std::string>;
 
@@ -124,16 +127,70 @@ TEST_F(BrowseTest, ClickingTheShownFolderDoesNotRereadButTheMenuDoes)
     EXPECT_GE(indexOf("new.txt"), 0);
 }
 
-TEST_F(BrowseTest, AFolderThatCannotBeEnteredLeavesTheListSilently)
+TEST_F(BrowseTest, AFolderThatCannotBeEnteredLeavesTheListAndSaysSo)
 {
     clickFolder("one/");
     form->dir->setDirectory(tree.path("gone/"));
     std::filesystem::remove(tree.path("gone"));
     cues.clear();
-    form->dirClick();
+    Q_EMIT form->dir->OnClick();
     EXPECT_EQ(form->FileListBox1->directory() + "/", tree.path("one/"));
+    EXPECT_EQ(files::currentFolder(), tree.path("one/"));
     EXPECT_TRUE(cues.isEmpty());
-    EXPECT_TRUE(dialogs::recorded().isEmpty());
+    ASSERT_EQ(dialogs::recorded().size(), 1);
+    EXPECT_EQ(dialogs::recorded()[0].kind, "error");
+    EXPECT_TRUE(dialogs::recorded()[0].text.contains(QString::fromStdString(tree.path("gone"))));
+}
+
+// The listed folder x has gone when the user clicks a folder y that can be entered but not
+// read. The click is reported and the list shows nothing, so the batches that follow act on
+// nothing: y keeps every file. As an ordinary user, since root reads every folder.
+TEST_F(BrowseTest, AfterAFailedClickTheBatchesActOnNothingTheUserDidNotSee)
+{
+    tree.file("x/a");
+    tree.file("x/b");
+    tree.file("x/c");
+    tree.file("y/a", "A");
+    tree.file("y/b", "B");
+    tree.file("y/c", "C");
+    std::optional<AsUser> user;
+    if (::geteuid() == 0) {
+        const passwd* nobody = ::getpwnam("nobody");
+        if (!nobody)
+            GTEST_SKIP() << "needs the user nobody";
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(tree.root()))
+            ::chown(entry.path().c_str(), nobody->pw_uid, nobody->pw_gid);
+        ::chmod(tree.root().c_str(), 0777);
+        user.emplace();
+        ASSERT_TRUE(user->ok()) << user->reason();
+    }
+    clickFolder("x/");
+    form->AuswahlClick();
+    ASSERT_EQ(form->FileListBox1->selectedCount(), 3);
+    std::filesystem::remove_all(tree.path("x"));
+    ::chmod(tree.path("y").c_str(), 0300);
+
+    dialogs::clearRecorded();
+    form->dir->setDirectory(tree.path("y/"));
+    Q_EMIT form->dir->OnClick();
+    ASSERT_EQ(dialogs::recorded().size(), 1);
+    EXPECT_EQ(dialogs::recorded()[0].kind, "error");
+    EXPECT_TRUE(dialogs::recorded()[0].text.contains(QString::fromStdString(tree.path("y"))));
+    EXPECT_EQ(form->FileListBox1->count(), 0);
+    EXPECT_EQ(form->FileListBox1->selectedCount(), 0);
+
+    // Each batch ends with a re-read of y, which fails and is reported like the click.
+    dialogs::clearRecorded();
+    runShowingErrors([this] { form->Image2DragDrop(); });
+    runShowingErrors([this] { form->Image1DragDrop(); });
+    ASSERT_EQ(dialogs::recorded().size(), 2);
+    for (const dialogs::Recorded& box : dialogs::recorded())
+        EXPECT_EQ(box.kind, "error") << box.text.toStdString();
+    ::chmod(tree.path("y").c_str(), 0700);
+    EXPECT_EQ(tree.read("y/a"), "A");
+    EXPECT_EQ(tree.read("y/b"), "B");
+    EXPECT_EQ(tree.read("y/c"), "C");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tree.path("y")), std::filesystem::directory_iterator()), 3);
 }
 
 TEST_F(BrowseTest, MarkAllMarksEveryEntryAndTakesTheCaretEntrysExtension)

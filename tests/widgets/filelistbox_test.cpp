@@ -2,6 +2,7 @@
 #include "widgets/dragdata.h"
 
 #include "platform/files.h"
+#include "support/isolation.h"
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <QTest>
 
 #include <filesystem>
+#include <optional>
 #include <set>
 
 #include <sys/stat.h>
@@ -256,13 +258,72 @@ TEST(FileListBox, FolderThatCannotBeEnteredKeepsTheOldOne)
     EXPECT_EQ(filelist::normalizedFolder(files::currentFolder(), "/"), tree.path("here"));
     EXPECT_EQ(entries(list), (Names{"a"}));
 
-    // The shown folder vanishes: a re-read reports it and keeps the entries.
+    // The shown folder vanishes: a re-read reports it and shows nothing, marks gone.
     list.setSelected(0, true);
     std::filesystem::remove_all(tree.path("here"));
     EXPECT_THROW(list.reread(), files::IoError);
+    EXPECT_EQ(list.count(), 0);
+    EXPECT_EQ(list.selectedCount(), 0);
+    EXPECT_EQ(list.caret(), -1);
     EXPECT_THROW(list.setMask("*.txt"), files::IoError);
-    EXPECT_EQ(entries(list), (Names{"a"}));
-    EXPECT_TRUE(list.isSelected(0));
+    EXPECT_EQ(list.count(), 0);
+}
+
+// A folder that can be entered but not read (-wx), clicked while the listed folder is intact,
+// gone, or replaced by another folder of its name; and a re-read of a folder that became
+// unreadable. Each time the list shows the entries of the folder the process stands in, or
+// nothing. Run as an ordinary user: root reads every folder.
+TEST(FileListBox, ShowsTheEntriesOfTheProcesssFolderOrNothing)
+{
+    struct Case
+    {
+        const char* what;
+        void (*change)(const TempTree&);  // done to the listed folder x before the operation
+        bool reread;                      // re-read x instead of entering y
+        const char* standIn;              // where the process stands afterwards
+        Names shown;
+    };
+    const Case cases[] = {
+        {"x intact", [](const TempTree&) {}, false, "x", {"a", "b"}},
+        {"x removed", [](const TempTree& t) { std::filesystem::remove_all(t.path("x")); }, false, "y", {}},
+        {"x renamed, another x made",
+         [](const TempTree& t) {
+             std::filesystem::rename(t.path("x"), t.path("x2"));
+             t.file("x/other");
+         },
+         false, "x", {}},
+        {"x unreadable, re-read", [](const TempTree& t) { ::chmod(t.path("x").c_str(), 0300); }, true, "x", {}},
+    };
+    for (const Case& c : cases) {
+        TempTree tree;
+        tree.file("x/a");
+        tree.file("x/b");
+        tree.file("y/secret");
+        std::optional<AsUser> user;
+        if (::geteuid() == 0) {
+            const passwd* nobody = ::getpwnam("nobody");
+            if (!nobody)
+                GTEST_SKIP() << "needs the user nobody";
+            for (const auto& entry : std::filesystem::recursive_directory_iterator(tree.root()))
+                ::chown(entry.path().c_str(), nobody->pw_uid, nobody->pw_gid);
+            ::chmod(tree.root().c_str(), 0777);
+            user.emplace();
+            ASSERT_TRUE(user->ok()) << user->reason();
+        }
+        ::chmod(tree.path("y").c_str(), 0300);
+
+        FileListBox list;
+        list.setDirectory(tree.path("x"));
+        list.setSelected(0, true);
+        c.change(tree);
+        EXPECT_THROW(c.reread ? list.reread() : list.setDirectory(tree.path("y")), files::IoError) << c.what;
+        EXPECT_EQ(entries(list), c.shown) << c.what;
+        EXPECT_EQ(list.selectedCount(), c.shown.empty() ? 0 : 1) << c.what;
+        EXPECT_EQ(list.directory(), tree.path(c.standIn)) << c.what;
+        EXPECT_EQ(files::folderIdentity("."), files::folderIdentity(tree.path(c.standIn))) << c.what;
+        ::chmod(tree.path("y").c_str(), 0700);
+        EXPECT_TRUE(tree.exists("y/secret")) << c.what;
+    }
 }
 
 TEST(FileListBox, ManyNamesScrollToTheCaretAndLeaveNoHourglass)
