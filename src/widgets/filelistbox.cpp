@@ -54,6 +54,7 @@ FileListBox::FileListBox(QWidget* parent) : QAbstractScrollArea(parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(true);
+    FileListAnnouncer::install();
 }
 
 void FileListBox::setFileName(const std::string& value, files::FolderEntries known)
@@ -169,6 +170,7 @@ void FileListBox::showEntries(files::FolderEntries entries)
     updateScrollBar();
     verticalScrollBar()->setValue(0);
     viewport()->update();
+    announcer_.entriesReplaced(this);
 }
 
 std::size_t FileListBox::checked(int i) const
@@ -197,6 +199,7 @@ void FileListBox::setMark(int i, bool on)
     mark = on;
     selectedCount_ += on ? 1 : -1;
     updateRow(i);
+    announcer_.markChanged(this, i);
 }
 
 void FileListBox::setCaret(int i)
@@ -212,6 +215,7 @@ void FileListBox::moveCaret(int i)
     updateRow(old);
     updateRow(i);
     ensureVisible(i);
+    announcer_.caretMoved(this, i);
 }
 
 void FileListBox::markOnly(int i) { markRange(i, i, false); }
@@ -244,6 +248,11 @@ int FileListBox::indexAt(QPoint viewportPos) const
         return -1;
     const int i = verticalScrollBar()->value() + viewportPos.y() / itemHeight_;
     return i < count() ? i : -1;
+}
+
+QRect FileListBox::entryRect(int i) const
+{
+    return QRect(0, (i - verticalScrollBar()->value()) * itemHeight_, viewport()->width(), itemHeight_);
 }
 
 void FileListBox::updateScrollBar()
@@ -309,6 +318,7 @@ void FileListBox::focusInEvent(QFocusEvent* event)
 {
     QAbstractScrollArea::focusInEvent(event);
     updateRow(caret_);
+    announcer_.focusEntered(this);
 }
 
 void FileListBox::focusOutEvent(QFocusEvent* event)
