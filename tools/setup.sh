@@ -6,6 +6,7 @@ ZIMRO_PACKAGES=(
   libsdl2-dev libicu-dev
   libgtest-dev locales
   xvfb xauth xdotool imagemagick openbox wmctrl
+  dbus at-spi2-core python3-gi gir1.2-atspi-2.0
   attr acl
   clang libclang-rt-14-dev
   desktop-file-utils appstream dpkg-dev file lintian
