@@ -1,10 +1,12 @@
 #include "settings.h"
 
+#include "platform/places.h"
 #include "platform/profile.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QWidget>
 
 #include <algorithm>
@@ -95,7 +97,20 @@ QRect TDFINI::restoredPlacement() const
 
 void TDFINI::setINIFileName(const QString& name)
 {
-    iniFileName_ = settingsFilePath(name, QCoreApplication::applicationDirPath() + QLatin1Char('/'));
+    const QString folder = places::executableFolder();
+    iniFileName_ = settingsFilePath(name, folder);
+    readFallback_.clear();
+    if (name.contains(QLatin1Char('/')))
+        return;
+    const places::SettingsPlaces where =
+        places::settingsPlaces(iniFileName_.mid(folder.size()), folder, places::userSettingsFolder());
+    iniFileName_ = where.writeTo;
+    readFallback_ = where.readFallback;
+}
+
+QString TDFINI::readPath() const
+{
+    return readFallback_.isEmpty() || QFileInfo::exists(iniFileName_) ? iniFileName_ : readFallback_;
 }
 
 void TDFINI::takeNameAsCaption()
@@ -162,13 +177,17 @@ void TDFINI::WriteINI()
 
 int TDFINI::INIReadInteger(const QString& section, const QString& key, int fallback) const
 {
-    return settingsInteger(profile::readString(QFile::encodeName(iniFileName_).toStdString(), bytes(section),
+    return settingsInteger(profile::readString(QFile::encodeName(readPath()).toStdString(), bytes(section),
                                                bytes(key)),
                            fallback);
 }
 
 void TDFINI::INIWriteInteger(const QString& section, const QString& key, int value)
 {
+    // The user's configuration folder is made on the first write; where it cannot be, the
+    // write below fails and says so.
+    if (!readFallback_.isEmpty())
+        places::makeUserFolder(QFileInfo(iniFileName_).path());
     if (profile::writeString(QFile::encodeName(iniFileName_).toStdString(), bytes(section), bytes(key),
                              std::to_string(value)))
         throw EIniFileException(bytes(QStringLiteral("Kann nicht nach %1 schreiben").arg(iniFileName_)));

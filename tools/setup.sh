@@ -9,6 +9,8 @@ ZIMRO_PACKAGES=(
   libxcb1-dev
   attr acl
   clang libclang-rt-14-dev
+  desktop-file-utils appstream dpkg-dev file lintian
+  qt6-svg-dev
 )
 
 zimro_setup() {
