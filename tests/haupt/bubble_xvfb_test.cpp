@@ -31,18 +31,17 @@ protected:
         for (const char* tool : {"openbox", "wmctrl"})
             if (!desktop::have(tool))
                 GTEST_SKIP() << "needs " << tool;
-        windowManager = std::make_unique<desktop::WindowManager>();
+        // One window manager for all cases: a second one started at once after the first would
+        // find its traces on the screen and could answer before it manages anything.
+        if (!windowManager)
+            windowManager = std::make_unique<desktop::WindowManager>();
         ASSERT_TRUE(windowManager->ready());
         Form1Test::SetUp();
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
         QTest::qWait(300);
     }
-    void TearDown() override
-    {
-        Form1Test::TearDown();
-        windowManager.reset();
-    }
+    static void TearDownTestSuite() { windowManager.reset(); }
 
     static QImage grab(const QRect& area)
     {
@@ -94,7 +93,7 @@ protected:
         EXPECT_EQ(with.pixelColor(inBody), QColor(Qt::yellow)) << "the bubble was drawn";
     }
 
-    std::unique_ptr<desktop::WindowManager> windowManager;
+    static inline std::unique_ptr<desktop::WindowManager> windowManager;
 };
 
 TEST_F(BubbleOnScreen, WithoutACompositorTheBubbleIsCutToItsShape)

@@ -80,8 +80,9 @@ protected:
         if (hits.isEmpty())
             return {};
         form->dir->scrollTo(hits.first());
+        // On the label's start: a wide column reaches beyond the tree's view.
         const QRect r = form->dir->visualRect(hits.first());
-        return form->dir->viewport()->mapTo(form->dir, r.center());
+        return form->dir->viewport()->mapTo(form->dir, QPoint(r.left() + 24, r.center().y()));
     }
 };
 
