@@ -5,7 +5,13 @@
 #include "platform/files.h"
 #include "settings.h"
 
+#include <QTreeWidgetItem>
+
 #include <fstream>
+
+#include <stdlib.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 class StartupTest : public Form1Test
 {
@@ -40,6 +46,59 @@ TEST_F(StartupTest, StartsWithTheDesignedStateAndTheHomeFolder)
     const std::string home = files::roots().front().path;
     EXPECT_EQ(form->dir->Directory(), home);
     EXPECT_EQ(form->FileListBox1->directory() + "/", home);
+}
+
+// Counts the times a folder itself is opened for reading.
+class FolderOpens
+{
+public:
+    explicit FolderOpens(const std::string& folder) : fd_(inotify_init1(IN_NONBLOCK))
+    {
+        // The closes keep the opens apart: inotify folds an event into an unread identical one.
+        EXPECT_GE(inotify_add_watch(fd_, folder.c_str(), IN_OPEN | IN_CLOSE_NOWRITE), 0);
+    }
+    ~FolderOpens() { close(fd_); }
+    FolderOpens(const FolderOpens&) = delete;
+    FolderOpens& operator=(const FolderOpens&) = delete;
+
+    int count() const
+    {
+        alignas(inotify_event) char buffer[4096];
+        int opens = 0;
+        for (ssize_t n; (n = read(fd_, buffer, sizeof buffer)) > 0;) {
+            for (ssize_t at = 0; at < n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                opens += event->len == 0 && (event->mask & IN_OPEN);  // the folder, not an entry in it
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        return opens;
+    }
+
+private:
+    int fd_;
+};
+
+TEST_F(StartupTest, OneReadOfTheHomeFolderServesTheTreeAndTheList)
+{
+    tree.file("home/bild.jpg");
+    tree.file("home/Album.png");
+    tree.folder("home/urlaub");
+    const std::string home = tree.path("home/");
+    const char* was = getenv("HOME");
+    const std::string saved = was ? was : "";
+    setenv("HOME", home.c_str(), 1);
+    form.reset();
+    const FolderOpens opens(home);
+    form = std::make_unique<TForm1>(QString::fromStdString(settings()));
+    was ? setenv("HOME", saved.c_str(), 1) : unsetenv("HOME");
+
+    EXPECT_EQ(opens.count(), 1);
+    EXPECT_EQ(form->dir->Directory(), home);
+    QTreeWidgetItem* root = form->dir->topLevelItem(0);
+    ASSERT_EQ(root->childCount(), 1);
+    EXPECT_EQ(root->child(0)->text(0), "urlaub");
+    EXPECT_EQ(entries(), (std::vector<std::string>{"Album.png", "bild.jpg"}));
 }
 
 TEST_F(StartupTest, FirstRunUsesTheDesignedPlacementAndWritesTheFileAtTheEnd)
