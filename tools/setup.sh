@@ -7,10 +7,12 @@ ZIMRO_PACKAGES=(
   libgtest-dev locales
   xvfb xauth xdotool imagemagick openbox wmctrl xcompmgr
   libxcb1-dev
+  dbus at-spi2-core python3-gi gir1.2-atspi-2.0
   attr acl
   clang libclang-rt-14-dev
   desktop-file-utils appstream dpkg-dev file lintian
   qt6-svg-dev
+  weston qt6-wayland
 )
 
 zimro_setup() {

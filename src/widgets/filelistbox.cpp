@@ -53,6 +53,7 @@ FileListBox::FileListBox(QWidget* parent) : QAbstractScrollArea(parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(true);
+    FileListAnnouncer::install();
 }
 
 void FileListBox::setFileName(const std::string& value, files::FolderEntries known)
@@ -168,6 +169,7 @@ void FileListBox::showEntries(files::FolderEntries entries)
     updateScrollBar();
     verticalScrollBar()->setValue(0);
     viewport()->update();
+    announcer_.entriesReplaced(this);
 }
 
 std::size_t FileListBox::checked(int i) const
@@ -196,6 +198,7 @@ void FileListBox::setMark(int i, bool on)
     mark = on;
     selectedCount_ += on ? 1 : -1;
     updateRow(i);
+    announcer_.markChanged(this, i);
 }
 
 void FileListBox::setCaret(int i)
@@ -211,6 +214,7 @@ void FileListBox::moveCaret(int i)
     updateRow(old);
     updateRow(i);
     ensureVisible(i);
+    announcer_.caretMoved(this, i);
 }
 
 void FileListBox::markOnly(int i) { markRange(i, i, false); }
@@ -243,6 +247,11 @@ int FileListBox::indexAt(QPoint viewportPos) const
         return -1;
     const int i = verticalScrollBar()->value() + viewportPos.y() / itemHeight_;
     return i < count() ? i : -1;
+}
+
+QRect FileListBox::entryRect(int i) const
+{
+    return QRect(0, (i - verticalScrollBar()->value()) * itemHeight_, viewport()->width(), itemHeight_);
 }
 
 void FileListBox::updateScrollBar()
@@ -308,6 +317,7 @@ void FileListBox::focusInEvent(QFocusEvent* event)
 {
     QAbstractScrollArea::focusInEvent(event);
     updateRow(caret_);
+    announcer_.focusEntered(this);
 }
 
 void FileListBox::focusOutEvent(QFocusEvent* event)

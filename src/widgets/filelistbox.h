@@ -5,6 +5,7 @@
 // the exact bytes the folder listed them with; only the screen decodes them.
 
 #include "platform/files.h"
+#include "widgets/filelistaccessible.h"
 
 #include <QAbstractScrollArea>
 #include <QPoint>
@@ -114,6 +115,8 @@ public:
     int itemHeight() const { return itemHeight_; }
     // The entry under a point of the viewport, or -1.
     int indexAt(QPoint viewportPos) const;
+    // Where entry i is drawn in the viewport (outside it while scrolled away).
+    QRect entryRect(int i) const;
 
 Q_SIGNALS:
     // User input by mouse or keyboard acted on the marks or the caret.
@@ -173,4 +176,5 @@ private:
         Qt::KeyboardModifiers modifiers;
     };
     Press press_;
+    FileListAnnouncer announcer_;
 };

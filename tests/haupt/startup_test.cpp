@@ -121,11 +121,12 @@ TEST_F(StartupTest, TheStoredPlacementAndSoundSwitchAreRestored)
         restartWith(std::string("[WinPos]\nZIMRO_Left=0x10\nZIMRO_Top=-5000\nZIMRO_Width=900\n[Ton]\nAnAus=") + c.anAus + "\n");
         EXPECT_EQ(form->Ton1->isChecked(), c.soundsOn) << c.anAus;
         EXPECT_EQ(TForm1::tagOf(form->Ton1), c.soundsOn ? 0 : 1) << c.anAus;
-        EXPECT_EQ(outer(), QRect(16, -5000, 900, 306)) << c.anAus;
+        // A frame wholly above every screen gives way to the designed position.
+        EXPECT_EQ(outer(), QRect(4, 45, 900, 306)) << c.anAus;
     }
     form.reset();
     EXPECT_EQ(tree.read("ZIMRO.INI"),
-              "[WinPos]\nZIMRO_Left=16\nZIMRO_Top=-5000\nZIMRO_Width=900\nZIMRO_Height=306\r\n[Ton]\nAnAus=0\n");
+              "[WinPos]\nZIMRO_Left=4\nZIMRO_Top=45\nZIMRO_Width=900\nZIMRO_Height=306\r\n[Ton]\nAnAus=0\n");
 }
 
 TEST_F(StartupTest, ASettingsFileThatCannotBeWrittenIsReportedAndTheProgramEnds)
