@@ -1,6 +1,6 @@
 // The hint bubbles on a real X server: under a window manager that composes nothing (openbox)
 // the bubble is cut to its shape, and with a compositing manager (xcompmgr) it is translucent;
-// either way nothing but the bubble is drawn over the main window. Run by ctest under xvfb-run.
+// either way nothing but the bubble is drawn over the main window. Run by ctest on a virtual X server.
 
 #include "form1_fixture.h"
 
@@ -27,7 +27,7 @@ protected:
     void SetUp() override
     {
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            GTEST_SKIP() << "needs an X server (run by ctest under xvfb-run)";
+            GTEST_SKIP() << "needs an X server (run by ctest on a virtual X server)";
         for (const char* tool : {"openbox", "wmctrl"})
             if (!desktop::have(tool))
                 GTEST_SKIP() << "needs " << tool;

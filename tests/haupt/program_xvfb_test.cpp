@@ -1,6 +1,6 @@
 // The built program itself, started as a user starts it (a copy in a folder of its own, with the
 // settings file beside it) on a real X server, with and without a window manager (openbox, no
-// compositor), driven with xdotool and wmctrl. Run by ctest under xvfb-run.
+// compositor), driven with xdotool and wmctrl. Run by ctest on a virtual X server.
 
 #include "support/desktop.h"
 #include "support/tempdir.h"
@@ -31,7 +31,7 @@ protected:
     void SetUp() override
     {
         if (qEnvironmentVariableIsEmpty("DISPLAY"))
-            GTEST_SKIP() << "needs an X server (run by ctest under xvfb-run)";
+            GTEST_SKIP() << "needs an X server (run by ctest on a virtual X server)";
         for (const char* tool : {"xdotool", "wmctrl", "openbox"})
             if (!desktop::have(tool))
                 GTEST_SKIP() << "needs " << tool;

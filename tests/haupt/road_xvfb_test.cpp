@@ -1,5 +1,5 @@
 // The road of one rename and one delete in a real window on a real X server, driven by real
-// mouse events (xdotool), run by ctest under xvfb-run.
+// mouse events (xdotool), run by ctest on a virtual X server.
 
 #include "form1_fixture.h"
 
@@ -21,7 +21,7 @@ protected:
     void SetUp() override
     {
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            GTEST_SKIP() << "needs an X server (run by ctest under xvfb-run)";
+            GTEST_SKIP() << "needs an X server (run by ctest on a virtual X server)";
         if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
             GTEST_SKIP() << "needs xdotool";
         Form1Test::SetUp();

@@ -1,6 +1,6 @@
 #pragma once
 
-// Tools of a real X desktop for the tests under xvfb-run: running a command line tool, waiting
+// Tools of a real X desktop for the tests on a virtual X server: running a command line tool, waiting
 // for a condition, and a window manager (openbox, which composes nothing) or a compositing
 // manager (xcompmgr) for the lifetime of an object. Header only.
 
