@@ -16,9 +16,14 @@ ZIMRO_PACKAGES=(
 )
 
 zimro_setup() {
+  zimro_install "${ZIMRO_PACKAGES[@]}"
+}
+
+# zimro_install <package...>: installs those of the packages that are missing.
+zimro_install() {
   local missing=()
   local p
-  for p in "${ZIMRO_PACKAGES[@]}"; do
+  for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0

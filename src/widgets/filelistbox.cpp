@@ -1,6 +1,7 @@
 #include "filelistbox.h"
 
 #include "platform/files.h"
+#include "platform/paths.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -64,9 +65,9 @@ void FileListBox::setFileName(const std::string& value, files::FolderEntries kno
 void FileListBox::setDirectory(const std::string& folder, files::FolderEntries known)
 {
     // The process's folder is asked for only when it matters: it may have vanished.
-    const bool relative = folder.empty() || folder.front() != '/';
-    const std::string base = !directory_.empty() ? directory_ : relative ? files::currentFolder() : "/";
-    const std::string target = filelist::normalizedFolder(folder, base);
+    const bool relative = !paths::isAbsolute(folder);
+    const std::string base = !directory_.empty() ? directory_ : relative ? files::currentFolder() : std::string();
+    const std::string target = paths::normalised(folder, base);
     if (target == directory_)
         return;
     enterOrThrow(target);  // a failure leaves the process and the list where they were
@@ -97,7 +98,7 @@ std::string FileListBox::fileName() const
 {
     if (caret_ < 0 || !marks_[static_cast<std::size_t>(caret_)])
         return {};
-    return filelist::joinPath(directory_, names_.c_str(static_cast<std::size_t>(caret_)));
+    return paths::join(directory_, names_.c_str(static_cast<std::size_t>(caret_)));
 }
 
 void FileListBox::setMask(const QString& patterns)

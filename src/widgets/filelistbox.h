@@ -52,13 +52,6 @@ files::NameList applyMask(files::NameList names, const QString& patterns);
 // files, through applyMask.
 files::NameList listedNames(files::FolderEntries entries, const QString& patterns);
 
-// folder + "/" + name, without doubling the root's "/".
-std::string joinPath(const std::string& folder, const std::string& name);
-
-// The folder as the list keeps it and enters: absolute (a relative one taken from base), no
-// trailing "/" except the root, "." and empty parts dropped, ".." taken as written (like cd).
-std::string normalizedFolder(const std::string& folder, const std::string& base);
-
 // How a left press on an entry acts: on an entry already marked (Shift not held) the marks
 // stay as they are and a drag is prepared; elsewhere the marks change at once, and only a
 // plain press (no Ctrl, no Shift) prepares a drag.
