@@ -225,30 +225,34 @@ TEST_F(InfoWindow, TextsBreakWhereAReaderExpects)
     }
 }
 
-// Painted at the pixel ratio of a 200 % screen, the letters' edges are as sharp as at 100 %:
-// a picture made at 100 % and blown up would spread each edge over two pixels.
+// Painted at the pixel ratio of a 200 % screen, the letters' edges fall on device pixels: a
+// picture made at 100 % and blown up has its edges between pairs of equal pixels (blocky) or
+// spread over two pixels (blurred).
 TEST_F(InfoWindow, TheLogoIsCrispAtTwiceThePixelRatio)
 {
     auto render = [&](qreal ratio) {
         QImage image(QSize(300, 80) * ratio, QImage::Format_RGB32);
         image.setDevicePixelRatio(ratio);
         form.Image1->render(&image);
+        image.setDevicePixelRatio(1);
         return image;
     };
-    // Steps between neighbours of more than half the range: the edges drawn within one pixel.
-    auto sharpSteps = [](const QImage& image) {
+    // Steps of more than half the range inside a pair of device pixels that a pixel at 100 %
+    // would cover.
+    auto stepsWithinPairs = [](const QImage& image) {
         int steps = 0;
         for (int y = 0; y < image.height(); ++y)
-            for (int x = 1; x < image.width(); ++x)
-                steps += std::abs(qGray(image.pixel(x, y)) - qGray(image.pixel(x - 1, y))) > 128;
+            for (int x = 0; x + 1 < image.width(); x += 2)
+                steps += std::abs(qGray(image.pixel(x + 1, y)) - qGray(image.pixel(x, y))) > 128;
         return steps;
     };
     const QImage single = render(1);
     const QImage twice = render(2);
     ASSERT_EQ(twice.size(), QSize(600, 160));
-    const QImage blownUp = single.scaled(600, 160, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    EXPECT_GT(sharpSteps(twice), sharpSteps(blownUp) * 3 / 2);
-    EXPECT_NEAR(sharpSteps(twice), 2 * sharpSteps(single), sharpSteps(single));
+    const int crisp = stepsWithinPairs(twice);
+    EXPECT_GT(crisp, 100);
+    for (const Qt::TransformationMode mode : {Qt::FastTransformation, Qt::SmoothTransformation})
+        EXPECT_GT(crisp, 2 * stepsWithinPairs(single.scaled(600, 160, Qt::IgnoreAspectRatio, mode))) << int(mode);
 }
 
 TEST_F(InfoWindow, ShownTwiceItShowsTheSame)
