@@ -4,5 +4,5 @@ set -euo pipefail
 cd "$(dirname "$0")"
 source tools/setup.sh
 zimro_setup
-zimro_build build-release Release -DZIMRO_TESTS=OFF -DZIMRO_BENCH=OFF
+zimro_build build-release Release -DBUILD_TESTING=OFF -DZIMRO_BENCH=OFF
 exec ./build-release/zimro

@@ -1,11 +1,12 @@
 #include "info.h"
 
+#include "buildinfo.h"
+#include "platform/places.h"
 #include "sound.h"
 #include "widgets/lcdpanel.h"
 #include "widgets/shadowlabel.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLabel>
@@ -53,7 +54,7 @@ QPixmap logo(const QSize& size)
 
 QString helpFilePath()
 {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/ZIMRO.HLP");
+    return places::helpFile(QStringLiteral("ZIMRO.HLP"), places::executableFolder());
 }
 
 TForm2::TForm2(QAction* ton1, QWidget* parent)
@@ -84,7 +85,7 @@ void TForm2::createControls()
     DFLCDPanel1->setObjectName(QStringLiteral("DFLCDPanel1"));
     DFLCDPanel1->setAccessibleName(QStringLiteral("Version"));
     DFLCDPanel1->setGeometry(0, 80, 300, 40);
-    DFLCDPanel1->setText(QStringLiteral("Version 1.08"));
+    DFLCDPanel1->setText(QStringLiteral("Version ") + QLatin1String(zimro::version));
 
     DF3dLabel1 = new ShadowLabel(this);
     DF3dLabel1->setObjectName(QStringLiteral("DF3dLabel1"));

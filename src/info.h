@@ -15,7 +15,8 @@ class QPushButton;
 class LcdPanel;
 class ShadowLabel;
 
-// The help file: "ZIMRO.HLP" in the folder of the running executable.
+// The help file: "ZIMRO.HLP" in the folder of the running executable, or in the data folder of
+// an installed copy.
 QString helpFilePath();
 
 class TForm2 : public QDialog

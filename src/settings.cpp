@@ -1,9 +1,12 @@
 #include "settings.h"
 
+#include "platform/places.h"
 #include "platform/profile.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QWidget>
 
 #include <algorithm>
@@ -12,6 +15,7 @@
 namespace {
 
 const QString placementSection = QStringLiteral("WinPos");
+constexpr Qt::WindowStates abnormalStates = Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
 
 // Qt keeps window positions and sizes within this range; a stored value beyond it would only
 // overflow Qt's own geometry arithmetic.
@@ -70,11 +74,43 @@ TDFINI::TDFINI(QWidget* owner, const QString& name)
 {
     setObjectName(name);
     setINIFileName(QString());
+    owner_->installEventFilter(this);
+}
+
+bool TDFINI::eventFilter(QObject* watched, QEvent* event)
+{
+    // The window manager reports a new state before the new bounds, so every move seen in the
+    // normal state is a normal position.
+    if (watched == owner_ && event->type() == QEvent::Move && !(owner_->windowState() & abnormalStates))
+        normalPos_ = owner_->pos();
+    return QObject::eventFilter(watched, event);
+}
+
+// The owner's outer position and client size as they will be in the normal state: for a
+// maximised, minimised or full-screen window the bounds it had before.
+QRect TDFINI::restoredPlacement() const
+{
+    if (!(owner_->windowState() & abnormalStates) || !normalPos_)
+        return {owner_->pos(), owner_->size()};
+    return {*normalPos_, owner_->normalGeometry().size()};
 }
 
 void TDFINI::setINIFileName(const QString& name)
 {
-    iniFileName_ = settingsFilePath(name, QCoreApplication::applicationDirPath() + QLatin1Char('/'));
+    const QString folder = places::executableFolder();
+    iniFileName_ = settingsFilePath(name, folder);
+    readFallback_.clear();
+    if (name.contains(QLatin1Char('/')))
+        return;
+    const places::SettingsPlaces where =
+        places::settingsPlaces(iniFileName_.mid(folder.size()), folder, places::userSettingsFolder());
+    iniFileName_ = where.writeTo;
+    readFallback_ = where.readFallback;
+}
+
+QString TDFINI::readPath() const
+{
+    return readFallback_.isEmpty() || QFileInfo::exists(iniFileName_) ? iniFileName_ : readFallback_;
 }
 
 void TDFINI::takeNameAsCaption()
@@ -122,17 +158,18 @@ void TDFINI::ReadINI()
 void TDFINI::WriteINI()
 {
     takeNameAsCaption();
-    // Without showing a window that is already hidden for its destruction.
-    owner_->setWindowState(owner_->windowState()
-                           & ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+    // A window hidden for its destruction no longer follows its state: the bounds of the
+    // normal state are taken before the state is set back.
+    const QRect placement = restoredPlacement();
+    owner_->setWindowState(owner_->windowState() & ~abnormalStates);
     if (saveWinPos_ != swpNone) {
-        INIWriteInteger(placementSection, caption_ + "_Top", owner_->y());
-        INIWriteInteger(placementSection, caption_ + "_Left", owner_->x());
+        INIWriteInteger(placementSection, caption_ + "_Top", placement.y());
+        INIWriteInteger(placementSection, caption_ + "_Left", placement.x());
     }
     if (saveWinPos_ == swpSizePosition) {
         const QMargins frame = outerFrame();
-        INIWriteInteger(placementSection, caption_ + "_Height", owner_->height() + frame.top() + frame.bottom());
-        INIWriteInteger(placementSection, caption_ + "_Width", owner_->width() + frame.left() + frame.right());
+        INIWriteInteger(placementSection, caption_ + "_Height", placement.height() + frame.top() + frame.bottom());
+        INIWriteInteger(placementSection, caption_ + "_Width", placement.width() + frame.left() + frame.right());
     }
     if (OnWriteINI)
         OnWriteINI();
@@ -140,13 +177,17 @@ void TDFINI::WriteINI()
 
 int TDFINI::INIReadInteger(const QString& section, const QString& key, int fallback) const
 {
-    return settingsInteger(profile::readString(QFile::encodeName(iniFileName_).toStdString(), bytes(section),
+    return settingsInteger(profile::readString(QFile::encodeName(readPath()).toStdString(), bytes(section),
                                                bytes(key)),
                            fallback);
 }
 
 void TDFINI::INIWriteInteger(const QString& section, const QString& key, int value)
 {
+    // The user's configuration folder is made on the first write; where it cannot be, the
+    // write below fails and says so.
+    if (!readFallback_.isEmpty())
+        places::makeUserFolder(QFileInfo(iniFileName_).path());
     if (profile::writeString(QFile::encodeName(iniFileName_).toStdString(), bytes(section), bytes(key),
                              std::to_string(value)))
         throw EIniFileException(bytes(QStringLiteral("Kann nicht nach %1 schreiben").arg(iniFileName_)));

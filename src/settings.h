@@ -6,6 +6,8 @@
 
 #include <QMargins>
 #include <QObject>
+#include <QPoint>
+#include <QRect>
 #include <QString>
 
 #include <functional>
@@ -45,6 +47,9 @@ public:
     // owner: the window whose placement is kept; name: the component's name ("ZIMRO").
     TDFINI(QWidget* owner, const QString& name);
 
+    // The file written. A name with a folder is taken as it is; a bare name is the file beside
+    // the executable, or, where that is not this user's to write, the user's own copy of it
+    // (read from beside the executable until the user's copy exists).
     QString INIFileName() const { return iniFileName_; }
     void setINIFileName(const QString& name);
 
@@ -71,14 +76,22 @@ public:
     std::function<void()> OnReadINI;
     std::function<void()> OnWriteINI;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void takeNameAsCaption();
     QMargins outerFrame();
+    QRect restoredPlacement() const;
+
+    QString readPath() const;
 
     QWidget* owner_;
     QString iniFileName_;
+    QString readFallback_;
     QString caption_;
     TSaveWinPos saveWinPos_ = swpSizePosition;
     QMargins designedFrame_;
     std::optional<QMargins> frame_;  // measured at first use, then kept
+    std::optional<QPoint> normalPos_;  // the owner's last position in its normal state
 };

@@ -5,9 +5,11 @@ ZIMRO_PACKAGES=(
   qt6-base-dev qt6-qpa-plugins qt6-translations-l10n fonts-dejavu-core
   libsdl2-dev libicu-dev
   libgtest-dev locales
-  xvfb xauth xdotool imagemagick
+  xvfb xauth xdotool imagemagick openbox wmctrl
   attr acl
   clang libclang-rt-14-dev
+  desktop-file-utils appstream dpkg-dev file lintian
+  qt6-svg-dev
 )
 
 zimro_setup() {

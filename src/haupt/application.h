@@ -1,7 +1,8 @@
 #pragma once
 
-// The application object: its title from the executable's name, Qt's own texts in German, and
-// the one place where an error escaping an event handler is shown before the program goes on.
+// The application object: its title from the executable's name, its name, version, desktop
+// entry and icon, Qt's own texts in German, and the one place where an error escaping an
+// event handler is shown before the program goes on.
 
 #include <QApplication>
 #include <QTranslator>

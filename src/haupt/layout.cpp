@@ -3,6 +3,7 @@
 
 #include "haupt/haupt.h"
 
+#include "buildinfo.h"
 #include "dirtree.h"
 #include "haupt/application.h"
 #include "widgets/bubblehint.h"
@@ -73,7 +74,7 @@ Edit* nameField(QWidget* parent, const char* name, const QString& accessible, QR
 
 void TForm1::createControls()
 {
-    setWindowTitle(QStringLiteral("ZIMRO UXE Version 1.08"));
+    setWindowTitle(QStringLiteral("ZIMRO UXE Version ") + QLatin1String(zimro::version));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFont(designedFont(kWindowFontPixels));

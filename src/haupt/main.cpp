@@ -1,16 +1,28 @@
-// Program start: the application object, the main window, the info window and the
-// start-number dialog, the message loop; at the end the windows go in reverse order.
+// Program start: the command line, the application object, the main window, the info window
+// and the start-number dialog, the message loop; at the end the windows go in reverse order.
 
 #include "haupt/application.h"
+#include "haupt/commandline.h"
 #include "haupt/haupt.h"
 #include "info.h"
 #include "platform/sessionend.h"
 #include "zahl.h"
 
+#include <cstdio>
 #include <memory>
 
 int main(int argc, char** argv)
 {
+    // Read before the application object, which needs a display.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const CommandLine command = readCommandLine(arguments);
+    if (command.action != CommandLine::Run) {
+        const bool refused = command.action == CommandLine::Refuse;
+        std::fputs(command.text.toLocal8Bit().constData(), refused ? stderr : stdout);
+        return refused ? refusedCommandLineStatus : 0;
+    }
     Application app(argc, argv);
     sessionend::quitEventLoopOnSignals();
     auto Form1 = std::make_unique<TForm1>();

@@ -1,17 +1,28 @@
 #include "platform/audio.h"
 
-#include <SDL.h>
+#include "platform/sdllibrary.h"
+
 #include <dlfcn.h>
 
+#include <chrono>
 #include <climits>
+#include <cstring>
 #include <memory>
+#include <thread>
 #include <utility>
 #include <vector>
 
 namespace audio {
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 constexpr Uint16 bufferFrames = 512; // small, so that a replacing cue is heard at once
+// A sound server that is not up yet at the first cue may be up at a later one; asking on every
+// click would cost a failed connection each time.
+constexpr auto retryAfter = std::chrono::seconds(2);
+// At the end the last cue (the end cue itself) may play out, but the program does not linger.
+constexpr auto drainAtMost = std::chrono::milliseconds(500);
 
 void discardSdlLog(void*, int, SDL_LogPriority, const char*) {}
 
@@ -43,17 +54,16 @@ private:
     void* library_;
 };
 
-// The audio device, opened on the first cue and closed at exit.
+// The audio device, opened on the first cue (again a while after a failed attempt) and closed
+// at exit once the last cue has played.
 class Output
 {
 public:
     Output() = default;
     ~Output()
     {
-        if (device_)
-            SDL_CloseAudioDevice(device_);
-        if (initialised_)
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        drain();
+        close();
     }
     Output(const Output&) = delete;
     Output& operator=(const Output&) = delete;
@@ -65,30 +75,59 @@ public:
         const std::vector<Uint8> samples = decode(waveImage);
         if (samples.empty())
             return;
-        SDL_ClearQueuedAudio(device_);
-        SDL_QueueAudio(device_, samples.data(), Uint32(samples.size()));
-        SDL_PauseAudioDevice(device_, 0);
+        sdl_->ClearQueuedAudio(device_);
+        sdl_->QueueAudio(device_, samples.data(), Uint32(samples.size()));
+        sdl_->PauseAudioDevice(device_, 0);
     }
 
 private:
-    // Tried once: a machine without sound stays silent without paying for the attempt per cue.
     bool open()
     {
-        if (tried_)
-            return device_ != 0;
-        tried_ = true;
-        alsa_ = std::make_unique<QuietAlsa>();
-        SDL_LogSetOutputFunction(discardSdlLog, nullptr);
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        if (device_)
+            return true;
+        if (attempted_ && Clock::now() - lastAttempt_ < retryAfter)
             return false;
-        initialised_ = true;
+        attempted_ = true;
+        lastAttempt_ = Clock::now();
+        if (!alsa_)
+            alsa_ = std::make_unique<QuietAlsa>();
+        if (!sdl_)
+            sdl_ = SdlLibrary::load();
+        if (!sdl_)
+            return false;
+        sdl_->LogSetOutputFunction(discardSdlLog, nullptr);
+        if (sdl_->InitSubSystem(SDL_INIT_AUDIO) != 0)
+            return false;
         SDL_AudioSpec wanted{};
         wanted.freq = outputRate;
         wanted.format = AUDIO_S16SYS;
         wanted.channels = outputChannels;
         wanted.samples = bufferFrames;
-        device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &spec_, 0);
+        device_ = sdl_->OpenAudioDevice(nullptr, 0, &wanted, &spec_, 0);
+        if (!device_)
+            sdl_->QuitSubSystem(SDL_INIT_AUDIO);
         return device_ != 0;
+    }
+
+    // Waits until what was queued has gone to the device, then for the device's own buffer.
+    void drain() const
+    {
+        if (!device_)
+            return;
+        const auto deadline = Clock::now() + drainAtMost;
+        while (sdl_->GetQueuedAudioSize(device_) > 0 && Clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (spec_.freq > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1000 * spec_.samples / spec_.freq + 1));
+    }
+
+    void close()
+    {
+        if (!device_)
+            return;
+        sdl_->CloseAudioDevice(device_);
+        sdl_->QuitSubSystem(SDL_INIT_AUDIO);
+        device_ = 0;
     }
 
     // The WAVE image converted to the device's format; empty when it is no WAVE file.
@@ -99,29 +138,30 @@ private:
         SDL_AudioSpec source{};
         Uint8* raw = nullptr;
         Uint32 length = 0;
-        SDL_RWops* memory = SDL_RWFromConstMem(waveImage.constData(), int(waveImage.size()));
-        if (!SDL_LoadWAV_RW(memory, 1, &source, &raw, &length))
+        SDL_RWops* memory = sdl_->RWFromConstMem(waveImage.constData(), int(waveImage.size()));
+        if (!sdl_->LoadWAV_RW(memory, 1, &source, &raw, &length))
             return {};
-        const std::unique_ptr<Uint8, decltype(&SDL_FreeWAV)> wave(raw, SDL_FreeWAV);
+        const std::unique_ptr<Uint8, decltype(sdl_->FreeWAV)> wave(raw, sdl_->FreeWAV);
         // SDL_AudioCVT rather than SDL_AudioStream: the stream of SDL 2.26 drops the last part of
         // a resampled cue on flush.
         SDL_AudioCVT cvt;
-        if (SDL_BuildAudioCVT(&cvt, source.format, source.channels, source.freq,
-                              spec_.format, spec_.channels, spec_.freq) < 0)
+        if (sdl_->BuildAudioCVT(&cvt, source.format, source.channels, source.freq,
+                                spec_.format, spec_.channels, spec_.freq) < 0)
             return {};
         std::vector<Uint8> converted(size_t(length) * size_t(cvt.len_mult));
-        SDL_memcpy(converted.data(), wave.get(), length);
+        std::memcpy(converted.data(), wave.get(), length);
         cvt.buf = converted.data();
         cvt.len = int(length);
-        if (SDL_ConvertAudio(&cvt) != 0)
+        if (sdl_->ConvertAudio(&cvt) != 0)
             return {};
         converted.resize(size_t(cvt.len_cvt));
         return converted;
     }
 
     std::unique_ptr<QuietAlsa> alsa_; // declared first: outlives SDL's use of the library
-    bool tried_ = false;
-    bool initialised_ = false;
+    std::unique_ptr<SdlLibrary> sdl_;
+    bool attempted_ = false;
+    Clock::time_point lastAttempt_;
     SDL_AudioDeviceID device_ = 0;
     SDL_AudioSpec spec_{};
 };

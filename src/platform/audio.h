@@ -5,8 +5,10 @@
 #include <functional>
 
 // Plays a complete RIFF WAVE file held in memory, asynchronously, on the system's audio output.
-// The device is opened on first use; without one, cues are silently dropped. Nothing is ever
-// printed on the terminal.
+// The sound library is loaded and the device opened on first use; without a device, cues are
+// silently dropped and the device is tried again at a cue a few seconds later. At the end of the
+// program the last cue plays out (for at most half a second) before the device closes. Nothing
+// is ever printed on the terminal.
 namespace audio {
 
 // The format every cue is converted to before it reaches the device: signed 16-bit samples in

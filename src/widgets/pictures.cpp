@@ -44,3 +44,14 @@ QIcon buttonIcon(const QString& what)
         addBothSizes(icon, disabled, QIcon::Disabled);
     return icon;
 }
+
+QIcon programIcon()
+{
+    QIcon icon;
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        const QString file = QStringLiteral(":/icons/zimro-%1.png").arg(size);
+        if (QFile::exists(file))
+            icon.addFile(file, QSize(size, size));
+    }
+    return icon;
+}

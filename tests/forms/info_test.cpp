@@ -1,5 +1,6 @@
 #include "info.h"
 
+#include "buildinfo.h"
 #include "platform/audio.h"
 #include "platform/helpviewer.h"
 #include "sound.h"
@@ -143,7 +144,7 @@ TEST_F(InfoWindow, ShowsLogoVersionProductAndMaker)
 {
     ASSERT_FALSE(form.Image1->pixmap().isNull());
     EXPECT_EQ(form.Image1->pixmap().size(), QSize(300, 80));
-    EXPECT_EQ(form.DFLCDPanel1->text(), QStringLiteral("Version 1.08"));
+    EXPECT_EQ(form.DFLCDPanel1->text(), QStringLiteral("Version ") + zimro::version);
     EXPECT_EQ(form.DFLCDPanel1->columns(), 12);
     EXPECT_EQ(form.DFLCDPanel1->rows(), 1);
     EXPECT_EQ(form.DFLCDPanel1->segmentSize(), 2);

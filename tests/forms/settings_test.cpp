@@ -1,5 +1,6 @@
 #include "settings.h"
 
+#include "platform/places.h"
 #include "support/isolation.h"
 #include "support/tempdir.h"
 
@@ -7,7 +8,15 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QFile>
+#include <QTest>
 #include <QWidget>
+
+#include <fstream>
+#include <sstream>
+
+#include <stdlib.h>
+#include <sys/mount.h>
 
 namespace {
 
@@ -156,11 +165,17 @@ TEST_F(SettingsTest, PlacementReadIsWrittenBackUnchanged)
     tree.file("ZIMRO.INI", stored);
     zimro.ReadINI();
     window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_NE(windowFrame(window, frame), frame);
+    // Left maximised at the end, the window hidden as before its destruction (the offscreen
+    // platform keeps neither a full-screen nor a minimised window's place; the real-window test
+    // under a window manager covers those).
     window.setWindowState(Qt::WindowMaximized);
-    window.hide();  // as before the window's destruction
+    QTest::qWait(20);
+    ASSERT_NE(window.pos(), QPoint(-20, 300));
+    window.hide();
     zimro.WriteINI();
     EXPECT_EQ(window.windowState() & Qt::WindowMaximized, 0);
-    ASSERT_NE(windowFrame(window, frame), frame);
     EXPECT_EQ(tree.read("ZIMRO.INI"), stored);
 }
 
@@ -222,6 +237,57 @@ TEST_F(SettingsTest, ReadOnlyFileStopsTheWriteWithTheMessage)
     }
     EXPECT_FALSE(writtenSound) << "the values after the failed one are not written";
     EXPECT_EQ(tree.read("ZIMRO.INI"), "[Ton]\nAnAus=1\n");
+}
+
+std::string fileText(const QString& path)
+{
+    std::ifstream in(QFile::encodeName(path).toStdString(), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The executable's folder made read-only (in a mount table of the test's own) with an
+// administrator's file in it: the settings go to the user's folder, read from the
+// administrator's file until the user's exists.
+TEST(SettingsPlace, WhereTheExecutablesFolderIsNotWritableTheUsersFolderServes)
+{
+    TempTree tree;
+    const std::string config = tree.path("config");
+    const std::string admin = "[Ton]\r\nAnAus=1\r\n";
+    const std::string result = inOwnMountNamespace([&]() -> std::string {
+        const std::string folder = QCoreApplication::applicationDirPath().toStdString();
+        if (std::string skip = mountTinyTmpfs(folder, "1m"); !skip.empty())
+            return skip;
+        std::ofstream(folder + "/ZIMRO.INI", std::ios::binary) << admin;
+        if (::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+            return "skip: cannot make the folder read-only";
+        ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+
+        QWidget window;
+        TDFINI zimro(&window, "ZIMRO");
+        zimro.setINIFileName("ZIMRO.INI");
+        const QString mine = places::userSettingsFolder() + "ZIMRO.INI";
+        if (zimro.INIFileName() != mine || !mine.startsWith(QString::fromStdString(config)))
+            return "written to " + zimro.INIFileName().toStdString();
+        if (zimro.INIReadInteger("Ton", "AnAus", 0) != 1)
+            return "the administrator's file was not read";
+        zimro.OnWriteINI = [&] { zimro.INIWriteInteger("Ton", "AnAus", 1); };
+        zimro.WriteINI();
+        const std::string written = fileText(mine);
+        for (const char* key : {"ZIMRO_Top=", "ZIMRO_Left=", "ZIMRO_Height=", "ZIMRO_Width=", "AnAus=1"})
+            if (written.find(key) == std::string::npos)
+                return std::string("the user's file lacks ") + key + ": " + written;
+        if (fileText(QString::fromStdString(folder + "/ZIMRO.INI")) != admin)
+            return "the administrator's file changed";
+        zimro.INIWriteInteger("Ton", "AnAus", 0);
+        if (zimro.INIReadInteger("Ton", "AnAus", 1) != 0)
+            return "once it exists, the user's file is read";
+        return "";
+    });
+    if (result.rfind("skip: ", 0) == 0)
+        GTEST_SKIP() << result;
+    EXPECT_EQ(result, "");
 }
 
 }  // namespace

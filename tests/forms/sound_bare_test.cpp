@@ -3,7 +3,7 @@
 
 #include "platform/audio.h"
 
-#include <SDL.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -21,7 +21,7 @@ TEST(PlayWaveResourceWithoutResources, FindsNothingAndPlaysNothing)
     }
     audio::setObserverForTesting({});
     EXPECT_TRUE(played.empty());
-    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    EXPECT_EQ(dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_NOLOAD), nullptr) << "the sound library was loaded";
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 
 #include "platform/audio.h"
 
-#include <SDL.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -124,7 +124,7 @@ protected:
     void TearDown() override
     {
         audio::setObserverForTesting({});
-        EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+        EXPECT_EQ(dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_NOLOAD), nullptr) << "the sound library was loaded";
     }
     std::vector<QByteArray> played;
 };

@@ -1,9 +1,11 @@
 #include "haupt/application.h"
 
+#include "buildinfo.h"
 #include "platform/dialogs.h"
 
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QDialogButtonBox>
 #include <QEventLoop>
 #include <QPushButton>
@@ -50,6 +52,25 @@ protected:
 TEST_F(ApplicationTest, TitleComesFromTheExecutableName)
 {
     EXPECT_EQ(dialogs::applicationTitle(), "application_test");
+}
+
+// The name chooses the user's configuration folder, the desktop entry the icon and name the
+// desktop shows; every window carries the program's icon in the sizes of the icon theme.
+TEST_F(ApplicationTest, NameDesktopEntryAndIcon)
+{
+    EXPECT_EQ(QCoreApplication::applicationName(), "zimro");
+    EXPECT_EQ(QCoreApplication::applicationVersion(), zimro::version);
+    EXPECT_EQ(QGuiApplication::desktopFileName(), "org.example.zimro");
+    QList<QSize> sizes;
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        sizes << QSize(size, size);
+    EXPECT_EQ(QApplication::windowIcon().availableSizes(), sizes);
+    QDialog dialog;
+    QWidget window;
+    for (QWidget* w : {static_cast<QWidget*>(&dialog), &window}) {
+        EXPECT_EQ(w->windowIcon().availableSizes(), sizes);
+        EXPECT_EQ(w->windowIcon().pixmap(32).toImage(), QApplication::windowIcon().pixmap(32).toImage());
+    }
 }
 
 TEST_F(ApplicationTest, QtStandardTextsAreGerman)

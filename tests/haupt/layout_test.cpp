@@ -1,5 +1,6 @@
 #include "form1_fixture.h"
 
+#include "buildinfo.h"
 #include "dirtree.h"
 #include "widgets/dragdata.h"
 #include "widgets/droppicture.h"
@@ -15,7 +16,7 @@
 
 TEST_F(Form1Test, ControlsStandAtTheirDesignedPlaces)
 {
-    EXPECT_EQ(form->windowTitle(), "ZIMRO UXE Version 1.08");
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("ZIMRO UXE Version ") + zimro::version);
     EXPECT_EQ(form->centralWidget()->size(), QSize(667, 260));
     EXPECT_FALSE(form->windowFlags() & Qt::WindowMaximizeButtonHint);
     const struct

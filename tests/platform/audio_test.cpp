@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -191,6 +194,145 @@ TEST(SilentWithoutDevice, PrintsNothingAndPlaysNothing)
             },
             ::testing::ExitedWithCode(0), ::testing::Eq(std::string()));
     }
+}
+
+// The cases below run in a fresh process of their own (gtest's threadsafe death tests start the
+// test binary again), with the disk driver writing into a file that the parent process chose:
+// the child finds its name in the environment it inherits.
+class FreshProcess : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        if (!std::getenv("ZIMRO_TEST_AUDIO_FOLDER")) {
+            folder = std::make_unique<TempTree>();
+            setenv("ZIMRO_TEST_AUDIO_FOLDER", folder->root().c_str(), 1);
+            // Qt's own note about a missing runtime folder is no concern of ours.
+            setenv("XDG_RUNTIME_DIR", folder->root().c_str(), 1);
+        }
+        file = std::string(std::getenv("ZIMRO_TEST_AUDIO_FOLDER")) + "out.raw";
+        std::remove(file.c_str());
+    }
+    void TearDown() override
+    {
+        if (folder)
+            unsetenv("ZIMRO_TEST_AUDIO_FOLDER");
+    }
+
+    void useDisk() const
+    {
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    }
+    bool fileExists() const { return std::ifstream(file).good(); }
+    std::vector<std::int16_t> output() const
+    {
+        std::ifstream in(file, std::ios::binary);
+        const std::vector<char> bytes{std::istreambuf_iterator<char>(in), {}};
+        std::vector<std::int16_t> frames(bytes.size() / 2);
+        if (!frames.empty())
+            std::memcpy(frames.data(), bytes.data(), frames.size() * 2);
+        return frames;
+    }
+
+    std::unique_ptr<TempTree> folder;
+    std::string file;
+};
+
+// A child's way of failing: the reason on stderr, where the parent's matcher shows it.
+[[noreturn]] void endChild(const char* failure)
+{
+    if (failure)
+        std::fputs(failure, stderr);
+    std::exit(failure ? 1 : 0);
+}
+
+bool sdlLoaded() { return dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_NOLOAD) != nullptr; }
+
+TEST_F(FreshProcess, TheSoundLibraryIsLoadedAtTheFirstCueOnly)
+{
+    EXPECT_EXIT(
+        {
+            useDisk();
+            if (sdlLoaded())
+                endChild("loaded before any cue");
+            audio::playWave(resourceFile(":/WAVE/WAVE_8.wav"));
+            endChild(sdlLoaded() ? nullptr : "not loaded by a cue");
+        },
+        ::testing::ExitedWithCode(0), ::testing::Eq(std::string()));
+}
+
+TEST_F(FreshProcess, AFailedOpenIsTriedAgainAtACueSomeSecondsLater)
+{
+    EXPECT_EXIT(
+        {
+            setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+            audio::playWave(resourceFile(":/WAVE/WAVE_8.wav"));
+            useDisk();   // the sound server has come up
+            audio::playWave(resourceFile(":/WAVE/WAVE_8.wav"));
+            if (fileExists())
+                endChild("tried again at once");
+            std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+            audio::playWave(resourceFile(":/WAVE/WAVE_3.wav"));
+            endChild(fileExists() ? nullptr : "not tried again");
+        },
+        ::testing::ExitedWithCode(0), ::testing::Eq(std::string()));
+}
+
+// The end cue: the program ends right after starting it.
+TEST_F(FreshProcess, TheLastCuePlaysOutBeforeTheProcessEnds)
+{
+    const QByteArray sweep = resourceFile(":/WAVE/WAVE_5.wav");
+    EXPECT_EXIT(
+        {
+            useDisk();
+            audio::playWave(sweep);
+            endChild(nullptr);
+        },
+        ::testing::ExitedWithCode(0), ::testing::Eq(std::string()));
+    const auto samples = cueSamples(sweep, 4058);
+    const auto [first, last] = audibleSpan(samples, [](std::uint8_t s) { return s != 128; });
+    const double expected = double(last - first + 1) * audio::outputRate / 11025;
+    const auto out = output();
+    const auto [from, to] = audibleSpan(out, [](std::int16_t s) { return std::abs(s) > silentAbove; });
+    ASSERT_LT(from, to) << "nothing was heard";
+    EXPECT_NEAR(double(to - from + 1), expected, 64 + expected * 0.02);
+}
+
+// A WAVE image of 8-bit mono samples at 11025 Hz.
+QByteArray waveOf(const QByteArray& samples)
+{
+    auto le = [](std::uint32_t v, int width) {
+        QByteArray bytes;
+        for (int i = 0; i < width; ++i)
+            bytes += char(v >> (8 * i));
+        return bytes;
+    };
+    auto le32 = [&](std::uint32_t v) { return le(v, 4); };
+    auto le16 = [&](std::uint16_t v) { return le(v, 2); };
+    return "RIFF" + le32(36 + std::uint32_t(samples.size())) + "WAVEfmt " + le32(16) + le16(1) + le16(1)
+         + le32(11025) + le32(11025) + le16(1) + le16(8) + "data" + le32(std::uint32_t(samples.size())) + samples;
+}
+
+TEST_F(FreshProcess, ALongCueKeepsTheEndWaitingHalfASecondAtMost)
+{
+    QByteArray tone(11025 * 5, char(128));   // five seconds
+    for (qsizetype i = 0; i < tone.size(); ++i)
+        tone[i] = char(i % 20 < 10 ? 200 : 56);
+    const QByteArray image = waveOf(tone);
+    EXPECT_EXIT(
+        {
+            useDisk();
+            audio::playWave(image);
+            endChild(nullptr);
+        },
+        ::testing::ExitedWithCode(0), ::testing::Eq(std::string()));
+    const auto out = output();
+    const auto [from, to] = audibleSpan(out, [](std::int16_t s) { return std::abs(s) > silentAbove; });
+    ASSERT_LT(from, to);
+    EXPECT_LT(to - from, size_t(audio::outputRate) * 7 / 10) << "played on for too long";
+    EXPECT_GT(to - from, size_t(audio::outputRate) * 4 / 10) << "cut off too soon";
 }
 
 TEST(AudioSeam, HandsEveryImageToTheObserverUntilCleared)

@@ -1,0 +1,82 @@
+#include "platform/places.h"
+
+#include "buildinfo.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <cerrno>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// The data folder of an installed copy, as the install layout puts it beside bin/.
+QString dataFolder(const QString& executableFolder)
+{
+    return QDir::cleanPath(executableFolder + QLatin1String(zimro::dataFolderFromExecutable)) + QLatin1Char('/');
+}
+
+bool mayWrite(const QString& path, int mode)
+{
+    return ::access(QFile::encodeName(path).constData(), mode) == 0;
+}
+
+// The profile writer replaces the file through a new one beside it, so the folder must be
+// writable, and it leaves alone a file this user may not change.
+bool mayReplaceIn(const QString& folder, const QString& fileName)
+{
+    const QString file = folder + fileName;
+    return mayWrite(folder, W_OK | X_OK) && (!QFileInfo::exists(file) || mayWrite(file, W_OK));
+}
+
+}  // namespace
+
+namespace places {
+
+SettingsPlaces settingsPlaces(const QString& fileName, const QString& executableFolder, const QString& userFolder)
+{
+    // An installed copy is shared by every user of the machine, root included: its settings
+    // are each user's own even where this user could write beside it.
+    const bool installed = QFileInfo(dataFolder(executableFolder)).isDir();
+    if (!installed && mayReplaceIn(executableFolder, fileName))
+        return {executableFolder + fileName, {}};
+    return {userFolder + fileName, executableFolder + fileName};
+}
+
+QString userSettingsFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QLatin1Char('/');
+}
+
+bool makeUserFolder(const QString& folder)
+{
+    QString level;
+    const QStringList parts = QDir::cleanPath(folder).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (const QString& part : parts) {
+        level += QLatin1Char('/') + part;
+        if (::mkdir(QFile::encodeName(level).constData(), 0700) != 0 && errno != EEXIST)
+            return false;
+    }
+    return QFileInfo(level).isDir();
+}
+
+QString executableFolder()
+{
+    return QCoreApplication::applicationDirPath() + QLatin1Char('/');
+}
+
+QString helpFile(const QString& fileName, const QString& executableFolder)
+{
+    const QString beside = executableFolder + fileName;
+    const QString installed = dataFolder(executableFolder) + fileName;
+    if (!QFileInfo::exists(beside) && QFileInfo::exists(installed))
+        return installed;
+    return beside;
+}
+
+}  // namespace places

@@ -1,0 +1,116 @@
+#include "platform/places.h"
+
+#include "support/isolation.h"
+#include "support/tempdir.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+
+#include <sys/stat.h>
+
+namespace {
+
+QString q(const std::string& path) { return QString::fromStdString(path); }
+
+void expectPassed(const std::string& result)
+{
+    if (result.rfind("skip: ", 0) == 0)
+        GTEST_SKIP() << result;
+    EXPECT_EQ(result, "");
+}
+
+// A copy of the program in "copy/", an installed one in "prefix/bin/" with its data folder,
+// and the user's configuration folder "config/".
+class Places : public ::testing::Test
+{
+protected:
+    Places()
+    {
+        tree.folder("copy");
+        tree.folder("prefix/bin");
+        tree.folder("prefix/share/zimro");
+    }
+
+    places::SettingsPlaces placesFor(const std::string& folder) const
+    {
+        return places::settingsPlaces("ZIMRO.INI", q(tree.path(folder)), user);
+    }
+
+    TempTree tree;
+    const QString user = q(tree.path("config/zimro/"));
+};
+
+TEST_F(Places, AWritableCopyKeepsItsSettingsBesideItself)
+{
+    const auto where = placesFor("copy/");
+    EXPECT_EQ(where.writeTo, q(tree.path("copy/ZIMRO.INI")));
+    EXPECT_EQ(where.readFallback, QString());
+
+    tree.file("copy/ZIMRO.INI", "[Ton]\nAnAus=1\n");
+    EXPECT_EQ(placesFor("copy/").writeTo, q(tree.path("copy/ZIMRO.INI")));
+}
+
+// Even for root, who may write into its bin folder: the settings are each user's own.
+TEST_F(Places, AnInstalledCopyKeepsThemInTheUsersFolder)
+{
+    for (bool withFile : {false, true}) {
+        if (withFile)
+            tree.file("prefix/bin/ZIMRO.INI", "[Ton]\nAnAus=1\n");
+        const auto where = placesFor("prefix/bin/");
+        EXPECT_EQ(where.writeTo, user + "ZIMRO.INI") << withFile;
+        EXPECT_EQ(where.readFallback, q(tree.path("prefix/bin/ZIMRO.INI"))) << withFile;
+    }
+}
+
+TEST_F(Places, AFolderOrFileThisUserMayNotWriteSendsThemToTheUsersFolder)
+{
+    tree.folder("locked");
+    tree.file("filelocked/ZIMRO.INI", "[Ton]\nAnAus=1\n");
+    const std::string locked = tree.path("locked");
+    const std::string fileLocked = tree.path("filelocked/ZIMRO.INI");
+    expectPassed(inOwnMountNamespace([&]() -> std::string {
+        if (std::string skip = bindReadOnly(locked); !skip.empty())
+            return skip;
+        for (const std::string& folder : {std::string("locked/"), std::string("filelocked/")}) {
+            if (folder == "filelocked/") {
+                if (std::string skip = bindReadOnly(fileLocked); !skip.empty())
+                    return skip;
+            }
+            const auto where = placesFor(folder);
+            if (where.writeTo != user + "ZIMRO.INI" || where.readFallback != q(tree.path(folder + "ZIMRO.INI")))
+                return folder + ": " + where.writeTo.toStdString() + " / " + where.readFallback.toStdString();
+        }
+        return "";
+    }));
+}
+
+TEST_F(Places, TheUsersFolderIsMadeForThisUserAlone)
+{
+    ASSERT_TRUE(places::makeUserFolder(user));
+    struct stat st {};
+    ASSERT_EQ(::stat(tree.path("config/zimro").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    ASSERT_EQ(::stat(tree.path("config").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_TRUE(places::makeUserFolder(user)) << "an existing folder is fine";
+
+    tree.file("plain", "x");
+    EXPECT_FALSE(places::makeUserFolder(q(tree.path("plain/zimro/"))));
+}
+
+TEST_F(Places, TheHelpFileBesideTheExecutableComesFirst)
+{
+    const QString copy = q(tree.path("copy/"));
+    const QString bin = q(tree.path("prefix/bin/"));
+    const QString installed = q(tree.path("prefix/share/zimro/ZIMRO.HLP"));
+    EXPECT_EQ(places::helpFile("ZIMRO.HLP", copy), copy + "ZIMRO.HLP") << "missing: the place beside it";
+    EXPECT_EQ(places::helpFile("ZIMRO.HLP", bin), bin + "ZIMRO.HLP") << "missing in both";
+
+    tree.file("prefix/share/zimro/ZIMRO.HLP", "<html/>");
+    EXPECT_EQ(places::helpFile("ZIMRO.HLP", bin), installed);
+    tree.file("prefix/bin/ZIMRO.HLP", "<html/>");
+    EXPECT_EQ(places::helpFile("ZIMRO.HLP", bin), bin + "ZIMRO.HLP");
+}
+
+}  // namespace
