@@ -102,6 +102,7 @@ protected:
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("HOME"), QString::fromStdString(tree.path("home")));
+        env.remove(QStringLiteral("XDG_CONFIG_HOME"));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         env.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
         program_.setProcessEnvironment(env);
@@ -136,6 +137,12 @@ protected:
         return clock.elapsed();
     }
 
+    // The settings file beside the copy, or in the user's configuration folder.
+    std::string settingsText() const
+    {
+        return tree.read("bin/ZIMRO.INI") + tree.read("home/.config/zimro/ZIMRO.INI");
+    }
+
     std::vector<std::string> homeFiles() const
     {
         std::vector<std::string> names;
@@ -161,6 +168,7 @@ TEST_F(SignalEndTest, ASignalDuringTheRenameQuestionRenamesNothingMore)
     for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
         SCOPED_TRACE(signal);
         fs::remove(tree.path("bin/ZIMRO.INI"));
+        fs::remove_all(tree.path("home/.config"));
         const ImmutableFlag stuck(tree.path("home/a.x"));
         if (!stuck.ok())
             GTEST_SKIP() << stuck.reason();
@@ -175,20 +183,23 @@ TEST_F(SignalEndTest, ASignalDuringTheRenameQuestionRenamesNothingMore)
         EXPECT_LE(took, endWithinMs);
         EXPECT_EQ(program_.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(homeFiles(), (std::vector<std::string>{"a.x", "b.x", "c.x"}));
-        EXPECT_NE(tree.read("bin/ZIMRO.INI").find("AnAus=0"), std::string::npos) << "the settings were not written";
+        EXPECT_NE(settingsText().find("AnAus=0"), std::string::npos) << "the settings were not written";
     }
 }
 
 // The delete batch reports that a.x cannot be deleted; the signal comes while that message is
-// open. b.x and c.x stay, and the settings file, which cannot be written, is reported on
-// standard error instead of in a box nobody would close.
+// open. b.x and c.x stay, and the settings file, which can be written neither beside the copy
+// nor in the user's configuration folder, is reported on standard error instead of in a box
+// nobody would close.
 TEST_F(SignalEndTest, ASignalDuringTheDeleteMessageDeletesNothingMoreAndOpensNoBox)
 {
     tree.file("bin/ZIMRO.INI", "[Ton]\r\nAnAus=0\r\n");
+    tree.folder("home/.config");
     const ImmutableFlag stuck(tree.path("home/a.x"));
     const ImmutableFlag settings(tree.path("bin/ZIMRO.INI"));
-    if (!stuck.ok() || !settings.ok())
-        GTEST_SKIP() << stuck.reason() << settings.reason();
+    const ImmutableFlag configuration(tree.path("home/.config"));
+    if (!stuck.ok() || !settings.ok() || !configuration.ok())
+        GTEST_SKIP() << stuck.reason() << settings.reason() << configuration.reason();
     start();
     click(firstRow_);
     click(markAll_);
@@ -200,5 +211,6 @@ TEST_F(SignalEndTest, ASignalDuringTheDeleteMessageDeletesNothingMoreAndOpensNoB
     EXPECT_LE(took, endWithinMs);
     EXPECT_EQ(homeFiles(), (std::vector<std::string>{"a.x", "b.x", "c.x"}));
     const std::string errors = program_.readAllStandardError().toStdString();
-    EXPECT_NE(errors.find("Kann nicht nach " + tree.path("bin/ZIMRO.INI") + " schreiben."), std::string::npos) << errors;
+    EXPECT_NE(errors.find("Kann nicht nach "), std::string::npos) << errors;
+    EXPECT_NE(errors.find("ZIMRO.INI schreiben."), std::string::npos) << errors;
 }
