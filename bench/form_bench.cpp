@@ -1,6 +1,8 @@
 // The batches of the main window through its real handlers (offscreen): rename-10k,
 // rename-100k, delete-100k, markall-100k and filter-100k, each against a plain loop making the
-// same system calls.
+// same system calls; and rename-1m: a folder of 1,000,000 files listed with every 16th entry
+// marked (62,500 files: no more than one batch can name before the numbers of "Serie 2" come
+// round again), with rename-per-file, the cost per listed file of the same at 10k, 100k, 1M.
 
 #include "harness.h"
 
@@ -122,6 +124,19 @@ public:
         form_->RxSlider1->setValue(1);
     }
 
+    // The folder listed, every 16th entry marked, the number at 1.
+    void prepareSparse(const std::string& folder)
+    {
+        list().setDirectory(folder);
+        list().reread();
+        for (int i = 0; i < list().count(); i += 16)
+            list().setSelected(i, true);
+        form_->Edit1->setText("P");
+        form_->Edit2->setText(".jpg");
+        form_->RxSlider1->setValue(2);
+        form_->RxSlider1->setValue(1);
+    }
+
     FileListBox& list() { return *form_->FileListBox1; }
     TForm1& form() { return *form_; }
     const std::string& folder() const { return folder_; }
@@ -150,6 +165,35 @@ void renameCase(Bench& b, const char* caseName, std::size_t n)
         {.repetitions = 5, .prepare = [&] { b.prepareMarked(names); }});
 }
 
+// Every 16th file of an image set renamed, in list order (the image names sort as they count).
+bench::Figures sparseRenameCase(Bench& b, const char* caseName, std::size_t n)
+{
+    const std::string& folder = bench::imageSet(n);
+    std::vector<std::string> marked;
+    for (std::size_t i = 0; i < n; i += 16)
+        marked.push_back(bench::imageName(i));
+    const auto targets = newNames(marked.size());
+    const auto putBack = [&] {
+        for (std::size_t k = 0; k < marked.size(); ++k)
+            ::rename((folder + targets[k]).c_str(), (folder + marked[k]).c_str());
+    };
+    const bench::Figures figures = bench::compare(
+        caseName, n, [&] { b.form().Image1DragDrop(); },
+        [&] {
+            ::chdir(folder.c_str());
+            for (std::size_t k = 0; k < marked.size(); ++k)
+                ::syscall(SYS_renameat2, AT_FDCWD, marked[k].c_str(), AT_FDCWD, targets[k].c_str(), RENAME_NOREPLACE);
+            bench::keep(readdirAndSort(folder).size());
+        },
+        {.repetitions = 5, .prepare = [&] {
+             putBack();
+             b.prepareSparse(folder);
+         }});
+    putBack();
+    b.list().setDirectory(b.folder());  // the set stays as it was made, for the next program
+    return figures;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -167,6 +211,22 @@ int main(int argc, char** argv)
             b.prepareMarked(makeNames(100000));
             b.form().Image1DragDrop();
         }));
+    }
+    const bool perFile = cases.wanted("rename-per-file");
+    bench::Figures million;
+    if (cases.wanted("rename-1m") || perFile) {
+        bench::printPeak("rename-1m", bench::peakRssMiB([&] {
+            b.prepareSparse(bench::imageSet(1000000));
+            b.form().Image1DragDrop();
+        }));
+        million = sparseRenameCase(b, "rename-1m", 1000000);
+    }
+    if (perFile) {
+        std::vector<bench::Point> points;
+        for (const std::size_t n : {std::size_t{10000}, std::size_t{100000}})
+            points.push_back({n, sparseRenameCase(b, n == 10000 ? "rename-sparse-10k" : "rename-sparse-100k", n)});
+        points.push_back({1000000, million});
+        bench::printPerFile("rename", points);
     }
     if (cases.wanted("rename-10k"))
         renameCase(b, "rename-10k", 10000);

@@ -18,11 +18,15 @@
 //
 // compare prints   bench: <case> n=<N> ours=<s>s base=<s>s ratio=<ours/base>
 // printPeak prints bench: <case> peak-rss=<MiB>MiB   (peakRssMiB measures one run's peak).
+// printPerFile prints one family's cost per file at several sizes, so that a cost growing
+// faster than the number of files shows:
+//                  bench: <family>-per-file ours=10k:<ns>ns,... base=10k:<ns>ns,...
 
 #include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace bench {
 
@@ -50,6 +54,11 @@ struct Figures
     double base = 0;
 };
 
+// Like compare, for work that measures itself: ours and base return their own seconds (a
+// start-up measured up to a child process's signal, not to its end).
+Figures compareMeasured(std::string_view caseName, std::size_t n, const std::function<double()>& ours,
+                        const std::function<double()>& base, const Options& options = {});
+
 // Runs base and ours alternately, options.repetitions times each (after one untimed warm-up
 // of each), prints the case's line and returns the medians.
 Figures compare(std::string_view caseName, std::size_t n, const std::function<void()>& ours,
@@ -61,6 +70,20 @@ void printPeak(std::string_view caseName, double mib);
 
 // Keeps a result alive so that the compiler cannot drop the work that made it.
 inline void keep(std::size_t value) { asm volatile("" : : "g"(value) : "memory"); }
+
+struct Point
+{
+    std::size_t n = 0;
+    Figures figures;
+};
+void printPerFile(std::string_view family, const std::vector<Point>& points);
+
+// A folder of n empty files IMG_0000000.jpg ... (ending in "/"), made once per bench/run:
+// bench/run names a shared folder in BENCH_SHARED that every benchmark program reuses (a
+// case that renames files puts their names back). Without it the folder lasts as long as
+// the process.
+const std::string& imageSet(std::size_t n);
+std::string imageName(std::size_t i);
 
 // A scratch folder for a case's files, on /dev/shm where it exists, removed at the end.
 class Scratch

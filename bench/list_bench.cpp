@@ -1,10 +1,13 @@
-// list-100k: a folder of 100,000 files listed with the file list's rules (hidden entries and
-// non-files left out, in the program's order of names) against readdir and one std::sort.
+// The file list's reading of a folder with its rules (hidden entries and non-files left out,
+// in the program's order of names) against readdir and one std::sort:
+//   list-100k      100,000 files of mixed names, hidden files, folders and a FIFO
+//   list-1m        1,000,000 files IMG_0000000.jpg ...
+//   list-per-file  the cost per file at 10k, 100k and 1M of those
 
 #include "harness.h"
 
-#include "platform/collation.h"
 #include "platform/files.h"
+#include "widgets/filelistbox.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -43,9 +46,7 @@ void makeFolder(const std::string& folder)
 std::size_t ours(const std::string& folder)
 {
     std::error_code error;
-    std::vector<std::string> names = files::plainFileNames(folder, error);
-    collation::sortNames(names);
-    return names.size();
+    return filelist::listedNames(files::readFolder(folder, error), QStringLiteral("*.*")).size();
 }
 
 std::size_t base(const std::string& folder)
@@ -61,20 +62,37 @@ std::size_t base(const std::string& folder)
     return names.size();
 }
 
+bench::Figures listCase(const char* caseName, std::size_t n, const std::string& folder)
+{
+    const bench::Figures figures = bench::compare(caseName, n, [&] { bench::keep(ours(folder)); },
+                                                  [&] { bench::keep(base(folder)); });
+    const double baseMiB = bench::peakRssMiB([&] { bench::keep(base(folder)); });
+    const double oursMiB = bench::peakRssMiB([&] { bench::keep(ours(folder)); });
+    bench::printPeak(caseName, oursMiB);
+    std::printf("bench: %s base-peak-rss=%.1fMiB\n", caseName, baseMiB);
+    return figures;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     const bench::Cases cases(argc, argv);
-    if (!cases.wanted("list-100k"))
-        return 0;
-    const bench::Scratch scratch;
-    makeFolder(scratch.path());
-    bench::compare("list-100k", fileCount, [&] { bench::keep(ours(scratch.path())); },
-                   [&] { bench::keep(base(scratch.path())); });
-    const double baseMiB = bench::peakRssMiB([&] { bench::keep(base(scratch.path())); });
-    const double oursMiB = bench::peakRssMiB([&] { bench::keep(ours(scratch.path())); });
-    bench::printPeak("list-100k", oursMiB);
-    std::printf("bench: list-100k base-peak-rss=%.1fMiB\n", baseMiB);
+    if (cases.wanted("list-100k")) {
+        const bench::Scratch scratch;
+        makeFolder(scratch.path());
+        listCase("list-100k", fileCount, scratch.path());
+    }
+    const bool perFile = cases.wanted("list-per-file");
+    bench::Figures million;
+    if (cases.wanted("list-1m") || perFile)
+        million = listCase("list-1m", 1000000, bench::imageSet(1000000));
+    if (perFile) {
+        std::vector<bench::Point> points;
+        for (const std::size_t n : {std::size_t{10000}, std::size_t{100000}})
+            points.push_back({n, listCase(n == 10000 ? "list-10k" : "list-100k-images", n, bench::imageSet(n))});
+        points.push_back({1000000, million});
+        bench::printPerFile("list", points);
+    }
     return 0;
 }

@@ -43,6 +43,23 @@ private:
     bool was_;
 };
 
+// The entries a tree reads from in place of a folder, for as long as one call runs.
+class KnownEntries
+{
+public:
+    KnownEntries(const files::FolderEntries*& slot, const files::FolderEntries* entries) : slot_(slot), was_(slot)
+    {
+        slot_ = entries;
+    }
+    ~KnownEntries() { slot_ = was_; }
+    KnownEntries(const KnownEntries&) = delete;
+    KnownEntries& operator=(const KnownEntries&) = delete;
+
+private:
+    const files::FolderEntries*& slot_;
+    const files::FolderEntries* was_;
+};
+
 bool isFolder(const std::string& path)
 {
     struct stat st {};
@@ -149,7 +166,7 @@ std::string Tdirtree::Directory() const
     return entry ? entry->payload.Path : std::string("?");
 }
 
-void Tdirtree::setDirectory(const std::string& value)
+void Tdirtree::setDirectory(const std::string& value, const files::FolderEntries* known)
 {
     if (value == "?" || value.empty())
         return;
@@ -158,6 +175,7 @@ void Tdirtree::setDirectory(const std::string& value)
         path.push_back('/');
     WaitCursor wait;
     TreeUpdate update(this);
+    const KnownEntries scope(known_, known);
     ensureRead();
     selectPath(path);
 }
@@ -289,14 +307,27 @@ bool Tdirtree::admit(const std::string& path, const files::Attributes* folder) c
     return !folder || admittedByAttributes(dirType_, *folder);
 }
 
+bool Tdirtree::admittedFolder(const std::string& path, std::string_view name, files::Kind kind) const
+{
+    if (kind != files::Kind::Directory)
+        return false;
+    const files::Attributes attributes = files::attributesOf(path, name, kind);
+    return admit(path + std::string(name) + '/', &attributes);
+}
+
+bool Tdirtree::findEntry(const std::string& path, const std::function<bool(std::string_view, files::Kind)>& match) const
+{
+    if (!known_ || known_->folder != path)
+        return files::findEntry(path, match);
+    for (std::size_t i = 0; i < known_->names.size(); ++i)
+        if (match(known_->names[i], known_->kinds[i]))
+            return true;
+    return false;
+}
+
 bool Tdirtree::hasAdmissibleSubfolder(const std::string& path) const
 {
-    return files::findEntry(path, [&](std::string_view name, files::Kind kind) {
-        if (kind != files::Kind::Directory)
-            return false;
-        const files::Attributes attributes = files::attributesOf(path, name, kind);
-        return admit(path + std::string(name) + '/', &attributes);
-    });
+    return findEntry(path, [&](std::string_view name, files::Kind kind) { return admittedFolder(path, name, kind); });
 }
 
 void Tdirtree::readChildren(Entry* entry, bool probeEach)
@@ -309,14 +340,12 @@ void Tdirtree::readChildren(Entry* entry, bool probeEach)
     std::vector<std::string> names;
     std::vector<QString> shown;
     // An unreadable or vanished folder simply has no subfolders to show.
-    files::forEachEntry(path, [&](std::string_view name, files::Kind kind) {
-        if (kind != files::Kind::Directory)
-            return;
-        const files::Attributes attributes = files::attributesOf(path, name, kind);
-        if (admit(path + std::string(name) + '/', &attributes)) {
+    findEntry(path, [&](std::string_view name, files::Kind kind) {
+        if (admittedFolder(path, name, kind)) {
             names.emplace_back(name);
             shown.push_back(files::displayName(name));
         }
+        return false;
     });
     QList<QTreeWidgetItem*> children;
     children.reserve(static_cast<qsizetype>(names.size()));

@@ -54,8 +54,9 @@ public:
     // The selected folder, or "?" when nothing is selected.
     std::string Directory() const;
     // Selects the folder of value, reading folders on the way; a folder that does not exist
-    // or cannot be reached leaves the selection as it was.
-    void setDirectory(const std::string& value);
+    // or cannot be reached leaves the selection as it was. Entries of one folder read just
+    // before (known) serve in place of reading that folder again.
+    void setDirectory(const std::string& value, const files::FolderEntries* known = nullptr);
     // Rebuilds the tree and selects the previous folder again (or its root, or a remembered one).
     void RereadFolders();
 
@@ -98,6 +99,9 @@ private:
     void scanRoots();
     bool admit(const std::string& path, const files::Attributes* folder) const;
     bool hasAdmissibleSubfolder(const std::string& path) const;
+    bool admittedFolder(const std::string& path, std::string_view name, files::Kind kind) const;
+    // files::findEntry, taking the known entries where they are path's.
+    bool findEntry(const std::string& path, const std::function<bool(std::string_view, files::Kind)>& match) const;
     void readChildren(Entry* entry, bool probeEach);
     void probeChildren(Entry* entry);
     void probe(Entry* folder) const;
@@ -120,5 +124,6 @@ private:
     bool scanComplete_ = false;  // selection changes during the scan are swallowed
     bool leftPressed_ = false;   // a left press inside started the click now ending
     std::map<std::string, std::string> lastFolder_;  // per root path
+    const files::FolderEntries* known_ = nullptr;    // while setDirectory runs
     QIcon folderIcon_;
 };

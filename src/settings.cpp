@@ -1,7 +1,9 @@
 #include "settings.h"
 
+#include "placement.h"
 #include "platform/places.h"
 #include "platform/profile.h"
+#include "platform/windowsystem.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -132,18 +134,22 @@ QMargins TDFINI::outerFrame()
 
 // Positions are the outer (frame) top-left, as QWidget::pos() gives them for a window; sizes
 // are the outer size, the client size plus windowFrame(). Each value is applied as soon as it
-// is read, so the next one's default is the window as it now stands.
+// is read, so the next one's default is the window as it now stands. A position whose frame
+// would lie wholly off the screens gives way to the designed one, so that no stored value can
+// put the window out of reach.
 void TDFINI::ReadINI()
 {
     takeNameAsCaption();
+    if (!designedPos_)
+        designedPos_ = owner_->pos();
     if (saveWinPos_ != swpNone) {
         const int top = INIReadInteger(placementSection, caption_ + "_Top", owner_->y());
         owner_->move(owner_->x(), clampToWidgetRange(top, -QWIDGETSIZE_MAX));
         const int left = INIReadInteger(placementSection, caption_ + "_Left", owner_->x());
         owner_->move(clampToWidgetRange(left, -QWIDGETSIZE_MAX), owner_->y());
     }
+    const QMargins frame = outerFrame();
     if (saveWinPos_ == swpSizePosition) {
-        const QMargins frame = outerFrame();
         const int height = INIReadInteger(placementSection, caption_ + "_Height",
                                           owner_->height() + frame.top() + frame.bottom());
         owner_->resize(owner_->width(), clientExtent(height, frame.top() + frame.bottom()));
@@ -151,10 +157,17 @@ void TDFINI::ReadINI()
                                          owner_->width() + frame.left() + frame.right());
         owner_->resize(clientExtent(width, frame.left() + frame.right()), owner_->height());
     }
+    if (saveWinPos_ != swpNone) {
+        takenPos_ = positionToTake(QRect(owner_->pos(), owner_->size().grownBy(frame)), *designedPos_,
+                                   windowsystem::availableScreenAreas());
+        owner_->move(*takenPos_);
+    }
     if (OnReadINI)
         OnReadINI();
 }
 
+// Where the window system keeps positions to itself, the position taken at the read is
+// written back; the height and width are the window's own either way.
 void TDFINI::WriteINI()
 {
     takeNameAsCaption();
@@ -162,12 +175,17 @@ void TDFINI::WriteINI()
     // normal state are taken before the state is set back.
     const QRect placement = restoredPlacement();
     owner_->setWindowState(owner_->windowState() & ~abnormalStates);
+    const QMargins frame = outerFrame();
     if (saveWinPos_ != swpNone) {
-        INIWriteInteger(placementSection, caption_ + "_Top", placement.y());
-        INIWriteInteger(placementSection, caption_ + "_Left", placement.x());
+        const QPoint position =
+            positionToStore(QRect(placement.topLeft(), placement.size().grownBy(frame)),
+                            windowsystem::windowPositionsKnown(), takenPos_.value_or(placement.topLeft()),
+                            designedPos_.value_or(placement.topLeft()), frame.top(),
+                            windowsystem::availableScreenAreas());
+        INIWriteInteger(placementSection, caption_ + "_Top", position.y());
+        INIWriteInteger(placementSection, caption_ + "_Left", position.x());
     }
     if (saveWinPos_ == swpSizePosition) {
-        const QMargins frame = outerFrame();
         INIWriteInteger(placementSection, caption_ + "_Height", placement.height() + frame.top() + frame.bottom());
         INIWriteInteger(placementSection, caption_ + "_Width", placement.width() + frame.left() + frame.right());
     }

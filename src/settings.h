@@ -93,5 +93,7 @@ private:
     TSaveWinPos saveWinPos_ = swpSizePosition;
     QMargins designedFrame_;
     std::optional<QMargins> frame_;  // measured at first use, then kept
+    std::optional<QPoint> designedPos_;  // the owner's position before the first read
+    std::optional<QPoint> takenPos_;     // the position taken at the read
     std::optional<QPoint> normalPos_;  // the owner's last position in its normal state
 };

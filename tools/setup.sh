@@ -10,6 +10,7 @@ ZIMRO_PACKAGES=(
   clang libclang-rt-14-dev
   desktop-file-utils appstream dpkg-dev file lintian
   qt6-svg-dev
+  weston qt6-wayland
 )
 
 zimro_setup() {

@@ -32,7 +32,7 @@ void TForm1::Image1DragDrop()
         const std::string newName = composeNewName(Edit1->text(), MaskEdit1->rawText(), extensionForName(Edit2->text(), extensionFilled_));
         // The number is used up before the move is tried, so a failed file leaves a gap.
         RxSlider1->setValue(RxSlider1->value() + 1);
-        const std::string& oldName = FileListBox1->item(i);
+        const std::string oldName = FileListBox1->item(i);
         if (!files::moveWithoutReplacing(oldName, newName))
             continue;
         const int answer = dialogs::warningQuestion(
@@ -62,7 +62,7 @@ void TForm1::Image2DragDrop()
             return;  // ending by a signal: no further file is deleted
         if (!FileListBox1->isSelected(i))
             continue;
-        const std::string& name = FileListBox1->item(i);
+        const std::string name = FileListBox1->item(i);
         if (files::deleteFile(name))
             dialogs::plainMessage(QStringLiteral("Konnte Datei ") + files::displayName(name) + QStringLiteral(" nicht löschen !"));
     }

@@ -86,16 +86,21 @@ void TForm1::FormCreate()
 
 // The home folder stands where the first fixed drive stood. Where the list cannot enter it (no
 // home, or one that is gone), the next root it can enter takes its place, "/" at the latest; the
-// first error comes back, to be reported once the rest of start-up has run.
+// first error comes back, to be reported once the rest of start-up has run. Each root tried is
+// read once: the tree's root and the file list both take its entries.
 std::exception_ptr TForm1::showStartFolder()
 {
     std::exception_ptr first;
     for (const files::Root& root : files::roots()) {
-        dir->setDirectory(root.path);
+        std::error_code error;
+        files::FolderEntries entries = files::readFolder(root.path, error);
+        if (error)
+            entries = {};  // each control reads, and reports, on its own
+        dir->setDirectory(root.path, &entries);
         if (dir->Directory() != root.path)
             continue;
         try {
-            FileListBox1->setFileName(dir->Directory());
+            FileListBox1->setFileName(dir->Directory(), std::move(entries));
             break;
         } catch (const files::IoError&) {
             if (!first)

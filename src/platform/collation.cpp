@@ -9,8 +9,10 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string_view>
 
 namespace collation {
@@ -127,41 +129,53 @@ std::optional<Ranks> asciiRanks(const UCollator* collator)
     return ranks;
 }
 
-// The sort keys of all names, packed one after the other, and the sort over them.
+const char* nameAt(const std::vector<std::string>& names, std::size_t i) { return names[i].c_str(); }
+const char* nameAt(const files::NameList& names, std::size_t i) { return names.c_str(i); }
+
+// The sort keys of all names, packed one after the other, each ending in a zero byte (no key
+// holds one before its end), and the sort over them. Where ranks serve, a name's key is its
+// characters' ranks, read from the name itself as the sort goes: no key is stored at all.
 class KeyArena
 {
 public:
-    explicit KeyArena(std::size_t count)
-    {
-        items_.reserve(count);
-        bytes_.reserve(count * 24);
-    }
+    explicit KeyArena(std::size_t count) { items_.reserve(count); }
 
     // Room for a key of up to n bytes after the last one.
     unsigned char* room(std::size_t n)
     {
-        bytes_.resize(used_ + n);
+        if (used_ + n + 1 > std::numeric_limits<std::uint32_t>::max())
+            throw std::length_error("too many sort keys");
+        bytes_.resize(used_ + n + 1);
         return bytes_.data() + used_;
     }
 
     // Keeps the first length bytes of the room as the key of names[index].
     void commit(std::uint32_t index, std::size_t length)
     {
-        std::uint64_t head = 0;
-        for (std::size_t i = 0; i < 8; ++i)
-            head = (head << 8) | (i < length ? bytes_[used_ + i] : 0u);
-        items_.push_back({head, used_, static_cast<std::uint32_t>(length), index});
-        used_ += length;
+        bytes_[used_ + length] = 0;
+        items_.push_back({head(bytes_.data() + used_), static_cast<std::uint32_t>(used_), index});
+        used_ += length + 1;
     }
 
-    std::vector<std::uint32_t> order(const std::vector<std::string>& names)
+    // The key of names[index] is the ranks of its characters.
+    void commitRanked(std::uint32_t index, const char* name, const Ranks& ranks)
+    {
+        unsigned char first[8] = {};
+        for (std::size_t i = 0; i < 8 && name[i]; ++i)
+            first[i] = ranks[static_cast<unsigned char>(name[i])];
+        items_.push_back({head(first), 0, index});
+        ranks_ = &ranks;
+    }
+
+    template <class Names>
+    std::vector<std::uint32_t> order(const Names& names)
     {
         std::sort(items_.begin(), items_.end(), [&](const Item& a, const Item& b) {
             if (a.head != b.head)
                 return a.head < b.head;
-            if (const int c = compareTails(a, b); c != 0)
+            if (const int c = compareTails(names, a, b); c != 0)
                 return c < 0;
-            return names[a.index] < names[b.index];
+            return std::strcmp(nameAt(names, a.index), nameAt(names, b.index)) < 0;
         });
         std::vector<std::uint32_t> result;
         result.reserve(items_.size());
@@ -174,44 +188,60 @@ private:
     struct Item
     {
         std::uint64_t head;  // the key's first eight bytes, big-endian, zero-padded
-        std::size_t offset;
-        std::uint32_t length;
+        std::uint32_t offset;
         std::uint32_t index;
     };
 
-    // Keys hold no zero byte before their end, so a zero-padded head orders a short key first.
-    int compareTails(const Item& a, const Item& b) const
+    static std::uint64_t head(const unsigned char* key)
     {
-        if (a.length <= 8 && b.length <= 8)
+        std::uint64_t value = 0;
+        bool ended = false;
+        for (std::size_t i = 0; i < 8; ++i) {
+            ended = ended || key[i] == 0;
+            value = (value << 8) | (ended ? 0u : key[i]);
+        }
+        return value;
+    }
+
+    // For two equal heads: a head ending in a zero byte holds the whole key, and then the other
+    // key, which has no zero byte before its end, is the same.
+    template <class Names>
+    int compareTails(const Names& names, const Item& a, const Item& b) const
+    {
+        if ((a.head & 0xFF) == 0)
             return 0;
-        const std::size_t shorter = std::min(a.length, b.length);
-        if (shorter > 8)
-            if (const int c = std::memcmp(bytes_.data() + a.offset + 8, bytes_.data() + b.offset + 8, shorter - 8))
+        if (!ranks_)
+            return std::strcmp(reinterpret_cast<const char*>(bytes_.data() + a.offset + 8),
+                               reinterpret_cast<const char*>(bytes_.data() + b.offset + 8));
+        const char* x = nameAt(names, a.index) + 8;
+        const char* y = nameAt(names, b.index) + 8;
+        for (;; ++x, ++y) {
+            const int c = int(*x ? (*ranks_)[static_cast<unsigned char>(*x)] : 0)
+                        - int(*y ? (*ranks_)[static_cast<unsigned char>(*y)] : 0);
+            if (c != 0 || !*x)
                 return c;
-        return a.length < b.length ? -1 : a.length > b.length ? 1 : 0;
+        }
     }
 
     std::vector<Item> items_;
     std::vector<unsigned char> bytes_;
     std::size_t used_ = 0;
+    const Ranks* ranks_ = nullptr;
 };
 
-void rankKeys(KeyArena& keys, const std::vector<std::string>& names, const Ranks& ranks)
+template <class Names>
+void rankKeys(KeyArena& keys, const Names& names, const Ranks& ranks)
 {
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        const std::string& name = names[i];
-        unsigned char* out = keys.room(name.size());
-        for (std::size_t j = 0; j < name.size(); ++j)
-            out[j] = ranks[static_cast<unsigned char>(name[j])];
-        keys.commit(static_cast<std::uint32_t>(i), name.size());
-    }
+    for (std::size_t i = 0; i < names.size(); ++i)
+        keys.commitRanked(static_cast<std::uint32_t>(i), nameAt(names, i), ranks);
 }
 
-void collationKeys(KeyArena& keys, const std::vector<std::string>& names, const UCollator* collator)
+template <class Names>
+void collationKeys(KeyArena& keys, const Names& names, const UCollator* collator)
 {
     std::vector<UChar> text;
     for (std::size_t i = 0; i < names.size(); ++i) {
-        const std::string& name = names[i];
+        const std::string_view name = names[i];
         text.resize(name.size() + 1);
         int32_t length = 0;
         UErrorCode status = U_ZERO_ERROR;
@@ -234,7 +264,8 @@ void collationKeys(KeyArena& keys, const std::vector<std::string>& names, const 
 }
 
 // Without collation data the bytes decide alone.
-void byteKeys(KeyArena& keys, const std::vector<std::string>& names)
+template <class Names>
+void byteKeys(KeyArena& keys, const Names& names)
 {
     for (std::size_t i = 0; i < names.size(); ++i) {
         std::memcpy(keys.room(names[i].size()), names[i].data(), names[i].size());
@@ -242,14 +273,16 @@ void byteKeys(KeyArena& keys, const std::vector<std::string>& names)
     }
 }
 
-}  // namespace
-
-std::vector<std::uint32_t> sortedOrder(const std::vector<std::string>& names, const QLocale& locale)
+template <class Names>
+std::vector<std::uint32_t> orderOf(const Names& names, const QLocale& locale)
 {
     KeyArena keys(names.size());
     const Collator collator = openCollator(locale);
     std::optional<Ranks> ranks;
-    if (collator && std::all_of(names.begin(), names.end(), printableAscii))
+    bool ascii = true;
+    for (std::size_t i = 0; i < names.size() && ascii; ++i)
+        ascii = printableAscii(names[i]);
+    if (collator && ascii)
         ranks = asciiRanks(collator.get());
     if (ranks)
         rankKeys(keys, names, *ranks);
@@ -260,14 +293,18 @@ std::vector<std::uint32_t> sortedOrder(const std::vector<std::string>& names, co
     return keys.order(names);
 }
 
-void sortNames(std::vector<std::string>& names)
+}  // namespace
+
+std::vector<std::uint32_t> sortedOrder(const std::vector<std::string>& names, const QLocale& locale)
 {
-    const std::vector<std::uint32_t> order = sortedOrder(names);
-    std::vector<std::string> sorted;
-    sorted.reserve(names.size());
-    for (const std::uint32_t i : order)
-        sorted.push_back(std::move(names[i]));
-    names = std::move(sorted);
+    return orderOf(names, locale);
 }
+
+std::vector<std::uint32_t> sortedOrder(const files::NameList& names, const QLocale& locale)
+{
+    return orderOf(names, locale);
+}
+
+void sortNames(files::NameList& names) { names.reorder(sortedOrder(names)); }
 
 }  // namespace collation

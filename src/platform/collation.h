@@ -8,6 +8,8 @@
 // come from ICU itself because QCollator hides their bytes, and a sort over 100,000 names wants
 // them packed in one buffer and compared as bytes.
 
+#include "platform/namelist.h"
+
 #include <QLocale>
 
 #include <cstdint>
@@ -19,8 +21,9 @@ namespace collation {
 // The positions of names in the order above, by the given locale's rules. The sort keys are
 // made once per name and go again when the sort ends.
 std::vector<std::uint32_t> sortedOrder(const std::vector<std::string>& names, const QLocale& locale = QLocale::system());
+std::vector<std::uint32_t> sortedOrder(const files::NameList& names, const QLocale& locale = QLocale::system());
 
 // Puts names in the order above.
-void sortNames(std::vector<std::string>& names);
+void sortNames(files::NameList& names);
 
 }  // namespace collation

@@ -144,9 +144,9 @@ std::string withSlash(std::string path)
     return path;
 }
 
-// Lists folder until stop(name, kind) returns true.
+// Lists folder until stop(name, kind) returns true; identity, if given, gets the folder's.
 template <typename Stop>
-std::error_code listUntil(const std::string& folder, Stop&& stop)
+std::error_code listUntil(const std::string& folder, Stop&& stop, std::optional<FolderIdentity>* identity = nullptr)
 {
     if (holdsNul(folder))
         return std::make_error_code(std::errc::invalid_argument);
@@ -154,6 +154,8 @@ std::error_code listUntil(const std::string& folder, Stop&& stop)
     if (!dir)
         return lastError();
     const int fd = dirfd(dir.get());
+    if (struct stat st {}; identity && fstat(fd, &st) == 0)
+        *identity = FolderIdentity{std::uint64_t(st.st_dev), std::uint64_t(st.st_ino)};
     for (;;) {
         errno = 0;
         const dirent* entry = readdir(dir.get());
@@ -210,14 +212,19 @@ Attributes attributesOf(const std::string& folder, std::string_view name, Kind k
     return a;
 }
 
-std::vector<std::string> plainFileNames(const std::string& folder, std::error_code& error)
+FolderEntries readFolder(const std::string& folder, std::error_code& error,
+                         const std::function<void(std::size_t read)>& counted)
 {
-    std::vector<std::string> names;
-    error = forEachEntry(folder, [&names](std::string_view name, Kind kind) {
-        if (kind == Kind::Regular && name.front() != '.')
-            names.emplace_back(name);
-    });
-    return names;
+    FolderEntries entries;
+    entries.folder = folder;
+    error = listUntil(folder, [&](std::string_view name, Kind kind) {
+        entries.names.push_back(name);
+        entries.kinds.push_back(kind);
+        if (counted)
+            counted(entries.kinds.size());
+        return false;
+    }, &entries.identity);
+    return entries;
 }
 
 std::error_code enterFolder(const std::string& folder)

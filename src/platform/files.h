@@ -5,6 +5,8 @@
 // roots (the stand-ins for drive letters). Names are byte strings from listing to system call;
 // only displayName() decodes them, for the screen.
 
+#include "namelist.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -19,7 +21,7 @@
 namespace files {
 
 // What an entry is, with symbolic links resolved to what they point at.
-enum class Kind { Regular, Directory, Other };
+enum class Kind : std::uint8_t { Regular, Directory, Other };
 
 struct Attributes
 {
@@ -44,10 +46,6 @@ bool findEntry(const std::string& folder, const std::function<bool(std::string_v
 // is filled only when withMode is set, since it costs a stat).
 Attributes attributesOf(const std::string& folder, std::string_view name, Kind kind, bool withMode = false);
 
-// The names of the files of folder that are neither hidden nor system files (folders are left
-// out; links to regular files are files), in directory order.
-std::vector<std::string> plainFileNames(const std::string& folder, std::error_code& error);
-
 // The process's current folder (currentFolder ends in "/"; empty if it cannot be read).
 std::error_code enterFolder(const std::string& folder);
 std::string currentFolder();
@@ -61,6 +59,19 @@ struct FolderIdentity
 };
 // The identity of the folder at path ("." for the current folder), or nullopt.
 std::optional<FolderIdentity> folderIdentity(const std::string& path);
+
+// Every entry of one folder except "." and "..", read in one pass, in directory order: one
+// read can serve every part of the program that looks at the same folder.
+struct FolderEntries
+{
+    std::string folder;  // as it was read
+    std::optional<FolderIdentity> identity;  // of the folder read
+    NameList names;
+    std::vector<Kind> kinds;  // one per name
+};
+// counted, if given, hears the number of entries read so far after each one.
+FolderEntries readFolder(const std::string& folder, std::error_code& error,
+                         const std::function<void(std::size_t read)>& counted = {});
 
 // Moves from to to, both relative to the current folder, never replacing an existing entry:
 // renameat2(RENAME_NOREPLACE), or link + unlink where the file system refuses that flag.

@@ -153,12 +153,12 @@ QWidget* BubbleHint::visibleBubble() const
     return window_ && window_->isVisible() ? window_.get() : nullptr;
 }
 
-void BubbleHint::showBubble(const QString& text, QPoint globalPos)
+void BubbleHint::showBubble(const QString& text, QPoint globalPos, QWidget* control)
 {
     if (!window_)
         window_ = std::make_unique<BubbleWindow>();
     restPos_ = globalPos;
-    window_->showText(text, globalPos);
+    window_->showText(text, globalPos, control ? control->window() : nullptr);
     hideTimer_.start();
 }
 
@@ -193,7 +193,7 @@ void BubbleHint::pauseElapsed()
     QWidget* window = widget->window();
     if (!window->isActiveWindow() && !window->testAttribute(Qt::WA_AlwaysShowToolTips))
         return;
-    showBubble(widget->toolTip(), restPos_);
+    showBubble(widget->toolTip(), restPos_, widget);
 }
 
 bool BubbleHint::eventFilter(QObject* watched, QEvent* event)

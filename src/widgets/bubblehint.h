@@ -75,8 +75,9 @@ public:
     QWidget* visibleBubble() const;
 
     // Shows text in a bubble for a pointer at globalPos, as after a pause (hidden by the same
-    // events as a hint).
-    void showBubble(const QString& text, QPoint globalPos);
+    // events as a hint). The bubble is a popup of control's window, so that a window system
+    // that places windows itself (Wayland) still puts it beside the control it explains.
+    void showBubble(const QString& text, QPoint globalPos, QWidget* control = nullptr);
     void hideBubble();
 
 protected:

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -53,11 +54,17 @@ BubbleWindow::BubbleWindow()
     setFont(hintFont());
 }
 
-void BubbleWindow::showText(const QString& text, QPoint globalPos)
+void BubbleWindow::showText(const QString& text, QPoint globalPos, QWidget* owner)
 {
     text_ = bubbleText(text);
     textSize_ = bubbleTextSize(text_, fontMetrics(), hintWidth);
     geometry_ = placeBubble(globalPos, bubbleBodySize(textSize_), screenAround(globalPos));
+    // The owner through the window system's own link rather than as a parent widget: the
+    // bubble outlives the windows it serves. Set before showing, when a popup's place is fixed.
+    if (isVisible())
+        hide();
+    create();
+    windowHandle()->setTransientParent(owner ? owner->windowHandle() : nullptr);
     setGeometry(geometry_.window);
     show();
     update();

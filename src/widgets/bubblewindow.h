@@ -13,8 +13,9 @@ class BubbleWindow : public QWidget
 public:
     BubbleWindow();
 
-    // Lays the text out, places the bubble for a pointer at globalPos and shows it.
-    void showText(const QString& text, QPoint globalPos);
+    // Lays the text out, places the bubble for a pointer at globalPos and shows it as a popup
+    // of owner (null: of no window).
+    void showText(const QString& text, QPoint globalPos, QWidget* owner);
     const QString& text() const { return text_; }
     const BubbleGeometry& geometryOfBubble() const { return geometry_; }
 

@@ -55,9 +55,12 @@ FileListBox::FileListBox(QWidget* parent) : QAbstractScrollArea(parent)
     viewport()->setAutoFillBackground(true);
 }
 
-void FileListBox::setFileName(const std::string& value) { setDirectory(value); }
+void FileListBox::setFileName(const std::string& value, files::FolderEntries known)
+{
+    setDirectory(value, std::move(known));
+}
 
-void FileListBox::setDirectory(const std::string& folder)
+void FileListBox::setDirectory(const std::string& folder, files::FolderEntries known)
 {
     // The process's folder is asked for only when it matters: it may have vanished.
     const bool relative = folder.empty() || folder.front() != '/';
@@ -67,7 +70,7 @@ void FileListBox::setDirectory(const std::string& folder)
         return;
     enterOrThrow(target);  // a failure leaves the process and the list where they were
     try {
-        readCurrentFolder(target);
+        readCurrentFolder(target, std::move(known));
     } catch (...) {
         returnAfterFailedRead(target);
         throw;
@@ -93,7 +96,7 @@ std::string FileListBox::fileName() const
 {
     if (caret_ < 0 || !marks_[static_cast<std::size_t>(caret_)])
         return {};
-    return filelist::joinPath(directory_, names_[static_cast<std::size_t>(caret_)]);
+    return filelist::joinPath(directory_, names_.c_str(static_cast<std::size_t>(caret_)));
 }
 
 void FileListBox::setMask(const QString& patterns)
@@ -110,7 +113,7 @@ void FileListBox::reread()
         return;
     try {
         enterOrThrow(directory_);
-        readCurrentFolder(directory_);
+        readCurrentFolder(directory_, {});
     } catch (...) {
         // What the folder holds is not known any more: the list shows nothing.
         showNothingIn(directory_);
@@ -118,26 +121,28 @@ void FileListBox::reread()
     }
 }
 
-void FileListBox::readCurrentFolder(const std::string& shownAs)
+void FileListBox::readCurrentFolder(const std::string& shownAs, files::FolderEntries known)
 {
-    std::vector<std::string> plain;
     WaitCursor hourglass;
-    // "." rather than the path: the entries are those of the folder the process stands in,
-    // even when the path has come to name another folder since it was entered.
-    const std::error_code error = files::forEachEntry(".", [&](std::string_view name, files::Kind kind) {
-        const files::Attributes a = files::attributesOf(".", name, kind);
-        if (a.directory || a.hidden || a.system)
-            return;
-        plain.emplace_back(name);
-        if (plain.size() == hourglassFrom)
-            hourglass.show();
-    });
-    if (error)
-        throw files::IoError(QStringLiteral("Das Verzeichnis %1 kann nicht gelesen werden: %2")
-                                 .arg(files::displayName(shownAs), files::germanReason(error)),
-                             error);
-    listed_ = files::folderIdentity(".");
-    showEntries(filelist::applyMask(std::move(plain), mask_));
+    const std::optional<files::FolderIdentity> here = files::folderIdentity(".");
+    // Entries read just before serve in place of a second read where they are this very folder's.
+    if (!known.identity || known.identity != here) {
+        std::error_code error;
+        // "." rather than the path: the entries are those of the folder the process stands in,
+        // even when the path has come to name another folder since it was entered.
+        known = files::readFolder(".", error, [&hourglass](std::size_t read) {
+            if (read == hourglassFrom)
+                hourglass.show();
+        });
+        if (error)
+            throw files::IoError(QStringLiteral("Das Verzeichnis %1 kann nicht gelesen werden: %2")
+                                     .arg(files::displayName(shownAs), files::germanReason(error)),
+                                 error);
+    } else if (known.names.size() >= hourglassFrom) {
+        hourglass.show();  // for the sorting, the rest of the reading
+    }
+    listed_ = here;
+    showEntries(std::move(known));
 }
 
 void FileListBox::showNothingIn(const std::string& folder)
@@ -147,17 +152,29 @@ void FileListBox::showNothingIn(const std::string& folder)
     showEntries({});
 }
 
-void FileListBox::showEntries(std::vector<std::string> names)
+void FileListBox::showEntries(files::FolderEntries entries)
 {
-    names_ = std::move(names);
-    marks_.assign(names_.size(), 0);
+    // The old entries go before the new ones are sorted, so that a re-read of a big folder
+    // does not hold both.
+    names_ = {};
+    marks_ = {};
     selectedCount_ = 0;
+    caret_ = -1;
+    names_ = filelist::listedNames(std::move(entries), mask_);
+    marks_.assign(names_.size(), 0);
     caret_ = names_.empty() ? -1 : 0;
     anchor_ = caret_;
     press_ = {};
     updateScrollBar();
     verticalScrollBar()->setValue(0);
     viewport()->update();
+}
+
+std::size_t FileListBox::checked(int i) const
+{
+    if (i < 0 || i >= count())
+        throw std::out_of_range("no entry " + std::to_string(i));
+    return static_cast<std::size_t>(i);
 }
 
 bool FileListBox::isSelected(int i) const

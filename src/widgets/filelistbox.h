@@ -45,7 +45,11 @@ bool matchesPattern(std::string_view name, const QString& pattern);
 
 // The entries of a list: every name once per pattern of the list it matches, in the program's
 // order of names (collation.h; a name matching two patterns stands twice, side by side).
-std::vector<std::string> applyMask(std::vector<std::string> names, const QString& patterns);
+files::NameList applyMask(files::NameList names, const QString& patterns);
+
+// The entries a list shows of a folder's entries: its files that are neither hidden nor system
+// files, through applyMask.
+files::NameList listedNames(files::FolderEntries entries, const QString& patterns);
 
 // folder + "/" + name, without doubling the root's "/".
 std::string joinPath(const std::string& folder, const std::string& name);
@@ -78,14 +82,15 @@ public:
     explicit FileListBox(QWidget* parent = nullptr);
 
     // A folder path, taken like setDirectory.
-    void setFileName(const std::string& value);
+    void setFileName(const std::string& value, files::FolderEntries known = {});
     // Enters the folder and reads it; the same folder again does nothing. Throws files::IoError
     // when the folder cannot be entered or read. Whatever happens, the entries shown are those
     // of the process's current folder, or there are none: a folder that cannot be entered
     // leaves the process and the list as they were; one that is entered but cannot be read
     // sends the process back to the listed folder, and where that is no longer possible (the
-    // folder has gone, or its path leads to another folder now) the list is emptied.
-    void setDirectory(const std::string& folder);
+    // folder has gone, or its path leads to another folder now) the list is emptied. Entries
+    // of the same folder read just before (known) are taken in place of a second read.
+    void setDirectory(const std::string& folder, files::FolderEntries known = {});
     const std::string& directory() const { return directory_; }
     // The full path of the caret entry while it is marked, else "".
     std::string fileName() const;
@@ -99,7 +104,7 @@ public:
     void reread();
 
     int count() const { return static_cast<int>(names_.size()); }
-    const std::string& item(int i) const { return names_.at(static_cast<std::size_t>(i)); }
+    std::string item(int i) const { return std::string(names_[checked(i)]); }
     bool isSelected(int i) const;
     void setSelected(int i, bool on);  // leaves the caret where it is
     int selectedCount() const { return selectedCount_; }
@@ -128,10 +133,11 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    void readCurrentFolder(const std::string& shownAs);
+    void readCurrentFolder(const std::string& shownAs, files::FolderEntries known);
     void returnAfterFailedRead(const std::string& target);
     void showNothingIn(const std::string& folder);
-    void showEntries(std::vector<std::string> names);
+    void showEntries(files::FolderEntries entries);
+    std::size_t checked(int i) const;
     void clickEntry(int i, Qt::KeyboardModifiers modifiers);
     void moveCaretByKey(int target, Qt::KeyboardModifiers modifiers);
     int keyTarget(int key) const;
@@ -149,7 +155,7 @@ private:
     std::string directory_;
     std::optional<files::FolderIdentity> listed_;  // the folder the entries were read from
     QString mask_ = QStringLiteral("*.*");
-    std::vector<std::string> names_;
+    files::NameList names_;
     std::vector<unsigned char> marks_;
     int selectedCount_ = 0;
     int caret_ = -1;

@@ -115,7 +115,7 @@ std::vector<QString> splitPatterns(const QString& patterns)
 
 bool matchesPattern(std::string_view name, const QString& pattern) { return NamePattern(pattern).matches(name); }
 
-std::vector<std::string> applyMask(std::vector<std::string> names, const QString& patterns)
+files::NameList applyMask(files::NameList names, const QString& patterns)
 {
     std::vector<NamePattern> usable;
     for (const QString& text : splitPatterns(patterns)) {
@@ -123,17 +123,26 @@ std::vector<std::string> applyMask(std::vector<std::string> names, const QString
         if (pattern.valid())
             usable.push_back(std::move(pattern));
     }
-    std::vector<std::string> result;
+    files::NameList result;
     if (usable.size() == 1 && usable.front().matchesAll()) {
         result = std::move(names);
     } else {
         for (const NamePattern& pattern : usable)
-            for (const std::string& name : names)
-                if (pattern.matches(name))
-                    result.push_back(name);
+            for (std::size_t i = 0; i < names.size(); ++i)
+                if (pattern.matches(names[i]))
+                    result.push_back(names[i]);
     }
     collation::sortNames(result);
     return result;
+}
+
+files::NameList listedNames(files::FolderEntries entries, const QString& patterns)
+{
+    entries.names.keepIf([&entries](std::size_t i) {
+        const files::Attributes a = files::attributesOf(entries.folder, entries.names[i], entries.kinds[i]);
+        return !a.directory && !a.hidden && !a.system;
+    });
+    return applyMask(std::move(entries.names), patterns);
 }
 
 std::string joinPath(const std::string& folder, const std::string& name)

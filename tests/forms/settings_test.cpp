@@ -9,6 +9,8 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTest>
 #include <QWidget>
 
@@ -116,17 +118,22 @@ TEST_F(SettingsTest, FirstRunGivesTheDesignAndWritesTheTwoSections)
     EXPECT_EQ(tree.read("ZIMRO.INI"), newFile);
 }
 
-TEST_F(SettingsTest, StoredValuesAreAppliedUnchecked)
+TEST_F(SettingsTest, StoredValuesAreAppliedUnlessTheFrameWouldBeOffEveryScreen)
 {
+    ASSERT_EQ(QGuiApplication::screens().size(), 1);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     const struct
     {
-        const char* stored;
+        std::string stored;
         QRect placement;
         bool soundOn;
     } cases[] = {
         {"[WinPos]\nZIMRO_Left=0x10\n[Ton]\nAnAus=1\n", {16, 45, 675, 306}, false},
         {"[WinPos]\nZIMRO_Top=-5000\nZIMRO_Left=90000\nZIMRO_Height=200\nZIMRO_Width=300\n[Ton]\nAnAus=7\n",
-         {90000, -5000, 300, 200}, true},
+         {4, 45, 300, 200}, true},
+        {"[WinPos]\nZIMRO_Top=-100\nZIMRO_Left=-200\nZIMRO_Height=400\nZIMRO_Width=500\n", {-200, -100, 500, 400}, true},
+        {"[WinPos]\nZIMRO_Top=" + std::to_string(screen.bottom() + 1) + "\nZIMRO_Left=0\n", {4, 45, 675, 306}, true},
+        {"[WinPos]\nZIMRO_Top=" + std::to_string(screen.bottom()) + "\nZIMRO_Left=0\n", {0, screen.bottom(), 675, 306}, true},
         {"[Ton]\nAnAus=x\n", {4, 45, 675, 306}, true},
         {"[Ton]\nAnAus=0\n", {4, 45, 675, 306}, true},
     };
@@ -141,6 +148,18 @@ TEST_F(SettingsTest, StoredValuesAreAppliedUnchecked)
         EXPECT_EQ(ton.isChecked(), c.soundOn) << c.stored;
         EXPECT_EQ(ton.data().toInt(), c.soundOn ? 0 : 1) << c.stored;
     }
+}
+
+// Taken at start, since part of the frame shows; stored at the end as the designed position,
+// since the title bar lies above every screen.
+TEST_F(SettingsTest, APositionWithTheTitleBarOffEveryScreenIsNotStored)
+{
+    tree.file("ZIMRO.INI", "[WinPos]\r\nZIMRO_Top=-100\r\nZIMRO_Left=-200\r\nZIMRO_Height=400\r\nZIMRO_Width=500\r\n");
+    zimro.ReadINI();
+    EXPECT_EQ(outer(), QRect(-200, -100, 500, 400));
+    zimro.WriteINI();
+    EXPECT_EQ(tree.read("ZIMRO.INI"),
+              "[WinPos]\r\nZIMRO_Top=45\r\nZIMRO_Left=4\r\nZIMRO_Height=400\r\nZIMRO_Width=500\r\n[Ton]\r\nAnAus=0\r\n");
 }
 
 TEST_F(SettingsTest, ExistingFileKeepsEverythingButTheValues)

@@ -5,7 +5,13 @@
 #include "platform/files.h"
 #include "settings.h"
 
+#include <QTreeWidgetItem>
+
 #include <fstream>
+
+#include <stdlib.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 class StartupTest : public Form1Test
 {
@@ -42,6 +48,59 @@ TEST_F(StartupTest, StartsWithTheDesignedStateAndTheHomeFolder)
     EXPECT_EQ(form->FileListBox1->directory() + "/", home);
 }
 
+// Counts the times a folder itself is opened for reading.
+class FolderOpens
+{
+public:
+    explicit FolderOpens(const std::string& folder) : fd_(inotify_init1(IN_NONBLOCK))
+    {
+        // The closes keep the opens apart: inotify folds an event into an unread identical one.
+        EXPECT_GE(inotify_add_watch(fd_, folder.c_str(), IN_OPEN | IN_CLOSE_NOWRITE), 0);
+    }
+    ~FolderOpens() { close(fd_); }
+    FolderOpens(const FolderOpens&) = delete;
+    FolderOpens& operator=(const FolderOpens&) = delete;
+
+    int count() const
+    {
+        alignas(inotify_event) char buffer[4096];
+        int opens = 0;
+        for (ssize_t n; (n = read(fd_, buffer, sizeof buffer)) > 0;) {
+            for (ssize_t at = 0; at < n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                opens += event->len == 0 && (event->mask & IN_OPEN);  // the folder, not an entry in it
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        return opens;
+    }
+
+private:
+    int fd_;
+};
+
+TEST_F(StartupTest, OneReadOfTheHomeFolderServesTheTreeAndTheList)
+{
+    tree.file("home/bild.jpg");
+    tree.file("home/Album.png");
+    tree.folder("home/urlaub");
+    const std::string home = tree.path("home/");
+    const char* was = getenv("HOME");
+    const std::string saved = was ? was : "";
+    setenv("HOME", home.c_str(), 1);
+    form.reset();
+    const FolderOpens opens(home);
+    form = std::make_unique<TForm1>(QString::fromStdString(settings()));
+    was ? setenv("HOME", saved.c_str(), 1) : unsetenv("HOME");
+
+    EXPECT_EQ(opens.count(), 1);
+    EXPECT_EQ(form->dir->Directory(), home);
+    QTreeWidgetItem* root = form->dir->topLevelItem(0);
+    ASSERT_EQ(root->childCount(), 1);
+    EXPECT_EQ(root->child(0)->text(0), "urlaub");
+    EXPECT_EQ(entries(), (std::vector<std::string>{"Album.png", "bild.jpg"}));
+}
+
 TEST_F(StartupTest, FirstRunUsesTheDesignedPlacementAndWritesTheFileAtTheEnd)
 {
     EXPECT_EQ(outer(), QRect(4, 45, 675, 306));
@@ -62,11 +121,12 @@ TEST_F(StartupTest, TheStoredPlacementAndSoundSwitchAreRestored)
         restartWith(std::string("[WinPos]\nZIMRO_Left=0x10\nZIMRO_Top=-5000\nZIMRO_Width=900\n[Ton]\nAnAus=") + c.anAus + "\n");
         EXPECT_EQ(form->Ton1->isChecked(), c.soundsOn) << c.anAus;
         EXPECT_EQ(TForm1::tagOf(form->Ton1), c.soundsOn ? 0 : 1) << c.anAus;
-        EXPECT_EQ(outer(), QRect(16, -5000, 900, 306)) << c.anAus;
+        // A frame wholly above every screen gives way to the designed position.
+        EXPECT_EQ(outer(), QRect(4, 45, 900, 306)) << c.anAus;
     }
     form.reset();
     EXPECT_EQ(tree.read("ZIMRO.INI"),
-              "[WinPos]\nZIMRO_Left=16\nZIMRO_Top=-5000\nZIMRO_Width=900\nZIMRO_Height=306\r\n[Ton]\nAnAus=0\n");
+              "[WinPos]\nZIMRO_Left=4\nZIMRO_Top=45\nZIMRO_Width=900\nZIMRO_Height=306\r\n[Ton]\nAnAus=0\n");
 }
 
 TEST_F(StartupTest, ASettingsFileThatCannotBeWrittenIsReportedAndTheProgramEnds)

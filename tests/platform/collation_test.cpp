@@ -60,7 +60,9 @@ TEST(Collation, AsciiNamesSortAsTheFullCollationDoes)
     const std::string frequent = "aAcChH0_";
     Names names;
     for (int i = 0; i < 3000; ++i) {
-        std::string name;
+        // Half begin alike, as a camera names its pictures, past the eight characters the sort
+        // looks at first.
+        std::string name = i % 2 ? "IMG_0000" : "";
         for (int n = length(random); n > 0; --n)
             name.push_back(common(random) < 4 ? frequent[std::size_t(common(random))] : char(character(random)));
         names.push_back(name);

@@ -152,12 +152,15 @@ TEST_F(FilesTest, EntriesAreClassifiedAndFiltered)
     }
 
     std::error_code error;
-    auto plain = files::plainFileNames(tree.root(), error);
-    std::sort(plain.begin(), plain.end());
+    const files::FolderEntries read = files::readFolder(tree.root(), error);
     EXPECT_FALSE(error);
-    EXPECT_EQ(plain, (std::vector<std::string>{"datei.txt", "zu-datei"}));
+    EXPECT_EQ(read.folder, tree.root());
+    ASSERT_EQ(read.names.size(), seen.size());
+    ASSERT_EQ(read.kinds.size(), seen.size());
+    for (std::size_t i = 0; i < read.names.size(); ++i)
+        EXPECT_EQ(seen.at(std::string(read.names[i])), read.kinds[i]) << read.names[i];
 
-    files::plainFileNames(tree.path("fehlt/"), error);
+    files::readFolder(tree.path("fehlt/"), error);
     EXPECT_EQ(error, std::errc::no_such_file_or_directory);
 }
 
@@ -192,6 +195,33 @@ TEST_F(FilesTest, CurrentFolderFollowsEnterFolder)
     EXPECT_EQ(files::currentFolder(), tree.path("unter/"));
     EXPECT_EQ(files::enterFolder(tree.path("fehlt")), std::errc::no_such_file_or_directory);
     EXPECT_EQ(files::currentFolder(), tree.path("unter/"));
+}
+
+// The names of a list, as strings to compare.
+std::vector<std::string> strings(const files::NameList& names)
+{
+    std::vector<std::string> result;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        result.emplace_back(names[i]);
+    return result;
+}
+
+TEST(NameList, PacksNamesEndingInNul)
+{
+    files::NameList names;
+    for (const char* name : {"eins", "", "drei", "vier"})
+        names.push_back(name);
+    names.push_back(std::string_view("f\0nf", 4));  // no file name holds a NUL: it ends the name
+    ASSERT_EQ(names.size(), 5u);
+    EXPECT_EQ(names[0], "eins");
+    EXPECT_EQ(names[1], "");
+    EXPECT_EQ(names[4], "f");
+    EXPECT_STREQ(names.c_str(2), "drei");
+
+    names.keepIf([](std::size_t i) { return i != 1; });
+    EXPECT_EQ(strings(names), (std::vector<std::string>{"eins", "drei", "vier", "f"}));
+    names.reorder({3, 0, 2, 1});
+    EXPECT_EQ(strings(names), (std::vector<std::string>{"f", "eins", "vier", "drei"}));
 }
 
 TEST(Roots, HomeFirstThenTheFileSystem)

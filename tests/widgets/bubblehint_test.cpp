@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QToolTip>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <cmath>
 #include <functional>
@@ -186,6 +187,9 @@ TEST_F(BubbleHintTest, ShowsTheHintAfterThePauseInsteadOfTheTooltip)
     EXPECT_LT(bubble->y() + bubble->height() - bubbleShadowDepth, pointer.y());
     EXPECT_TRUE(bubble->testAttribute(Qt::WA_TranslucentBackground));
     EXPECT_TRUE(bubble->windowFlags().testFlag(Qt::ToolTip));
+    // A popup of the control's window, which a compositor places relative to that window.
+    ASSERT_NE(bubble->windowHandle(), nullptr);
+    EXPECT_EQ(bubble->windowHandle()->transientParent(), window.windowHandle());
     // Painting it offscreen must hold up too.
     EXPECT_FALSE(bubble->grab().isNull());
 }
@@ -229,6 +233,26 @@ TEST_F(BubbleHintTest, InactiveShowsNoBubble)
 {
     hint.setActive(false);
     EXPECT_FALSE(restOver(button));
+}
+
+// Shown through the API for one window and then another, the bubble follows the control's
+// window; the windows may go before the bubble does.
+TEST_F(BubbleHintTest, TheBubbleBelongsToTheWindowOfTheControlItExplains)
+{
+    {
+        QWidget other;
+        auto* field = new QLabel("Feld", &other);
+        other.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+        hint.showBubble(QStringLiteral("Anderes"), field->mapToGlobal(QPoint(2, 2)), field);
+        ASSERT_NE(hint.visibleBubble(), nullptr);
+        EXPECT_EQ(hint.visibleBubble()->windowHandle()->transientParent(), other.windowHandle());
+    }
+    EXPECT_EQ(hint.visibleBubble()->windowHandle()->transientParent(), nullptr);
+    hint.showBubble(QStringLiteral("Knopf"), button->mapToGlobal(QPoint(2, 2)), button);
+    EXPECT_EQ(hint.visibleBubble()->windowHandle()->transientParent(), window.windowHandle());
+    hint.showBubble(QStringLiteral("Niemandes"), QPoint(10, 10));
+    EXPECT_EQ(hint.visibleBubble()->windowHandle()->transientParent(), nullptr);
 }
 
 TEST_F(BubbleHintTest, BubbleIsYellowWithABlackOutlineAndItsShadow)

@@ -32,6 +32,15 @@ Names entries(const FileListBox& list)
     return result;
 }
 
+// The names of a list, as strings to compare.
+Names strings(const files::NameList& names)
+{
+    Names result;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        result.emplace_back(names[i]);
+    return result;
+}
+
 std::set<int> marks(const FileListBox& list)
 {
     std::set<int> result;
@@ -137,8 +146,11 @@ TEST(FilePatterns, PatternListListsOncePerMatchAndSorts)
         {"*.jpg;b*", {"A.JPG", "a.jpg", "b.jpg", "b.jpg"}},
         {"*.*;*.*", {"A.JPG", "A.JPG", "a.jpg", "a.jpg", "b.jpg", "b.jpg", "c.txt", "c.txt"}},
     };
+    files::NameList list;
+    for (const std::string& name : names)
+        list.push_back(name);
     for (const Case& c : cases)
-        EXPECT_EQ(filelist::applyMask(names, QString::fromUtf8(c.mask)), c.expected) << "mask " << c.mask;
+        EXPECT_EQ(strings(filelist::applyMask(list, QString::fromUtf8(c.mask))), c.expected) << "mask " << c.mask;
 }
 
 TEST(FilePatterns, FolderAndPathForms)
@@ -236,6 +248,24 @@ TEST(FileListBox, SameFolderAgainDoesNothingUntilReread)
 
     list.reread();
     EXPECT_EQ(entries(list), (Names{"a", "b"}));
+}
+
+TEST(FileListBox, EntriesReadJustBeforeServeTheirOwnFolderOnly)
+{
+    TempTree tree;
+    tree.file("x/a");
+    tree.file("y/b");
+    std::error_code error;
+    FileListBox list;
+    list.setDirectory(tree.path("x"), files::readFolder(tree.path("y/"), error));
+    EXPECT_EQ(entries(list), (Names{"a"}));
+
+    files::FolderEntries known = files::readFolder(tree.path("y/"), error);
+    tree.file("y/c");
+    list.setFileName(tree.path("y/"), std::move(known));
+    EXPECT_EQ(entries(list), (Names{"b"}));  // taken from the entries, not read again
+    list.reread();
+    EXPECT_EQ(entries(list), (Names{"b", "c"}));
 }
 
 TEST(FileListBox, FolderThatCannotBeEnteredKeepsTheOldOne)

@@ -25,23 +25,11 @@ void paintTile(QPainter& p)
 void paintSheet(QPainter& p, const QRectF& sheet, QColor paper)
 {
     const qreal fold = sheet.width() / 3.5;
-    QPainterPath outline;
-    outline.moveTo(sheet.topLeft());
-    outline.lineTo(sheet.right() - fold, sheet.top());
-    outline.lineTo(sheet.right(), sheet.top() + fold);
-    outline.lineTo(sheet.bottomRight());
-    outline.lineTo(sheet.bottomLeft());
-    outline.closeSubpath();
     p.setPen(QPen(QColor(0x20, 0x2c, 0x40), 7, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     p.setBrush(paper);
-    p.drawPath(outline);
-
-    QPainterPath corner;
-    corner.moveTo(sheet.right() - fold, sheet.top());
-    corner.lineTo(sheet.right() - fold, sheet.top() + fold);
-    corner.lineTo(sheet.right(), sheet.top() + fold);
+    p.drawPath(sheetOutline(sheet, fold));
     p.setBrush(paper.darker(125));
-    p.drawPath(corner);
+    p.drawPath(sheetCorner(sheet, fold));
 
     p.setPen(QPen(QColor(0x8c, 0x98, 0xaa), 8, Qt::SolidLine, Qt::FlatCap));
     const qreal margin = sheet.width() / 6;

@@ -41,7 +41,7 @@ QFont pictureFont(qreal pixelSize, bool bold)
     return font;
 }
 
-void paintDocument(QPainter& painter, const QRectF& sheet, qreal fold, bool withLines)
+QPainterPath sheetOutline(const QRectF& sheet, qreal fold)
 {
     QPainterPath outline;
     outline.moveTo(sheet.topLeft());
@@ -50,6 +50,21 @@ void paintDocument(QPainter& painter, const QRectF& sheet, qreal fold, bool with
     outline.lineTo(sheet.bottomRight());
     outline.lineTo(sheet.bottomLeft());
     outline.closeSubpath();
+    return outline;
+}
+
+QPainterPath sheetCorner(const QRectF& sheet, qreal fold)
+{
+    QPainterPath corner;
+    corner.moveTo(sheet.right() - fold, sheet.top());
+    corner.lineTo(sheet.right() - fold, sheet.top() + fold);
+    corner.lineTo(sheet.right(), sheet.top() + fold);
+    return corner;
+}
+
+void paintDocument(QPainter& painter, const QRectF& sheet, qreal fold, bool withLines)
+{
+    const QPainterPath outline = sheetOutline(sheet, fold);
 
     QLinearGradient paper(sheet.topLeft(), sheet.bottomRight());
     paper.setColorAt(0, QColor(255, 255, 255));
@@ -59,12 +74,8 @@ void paintDocument(QPainter& painter, const QRectF& sheet, qreal fold, bool with
     painter.setBrush(paper);
     painter.drawPath(outline);
 
-    QPainterPath corner;
-    corner.moveTo(sheet.right() - fold, sheet.top());
-    corner.lineTo(sheet.right() - fold, sheet.top() + fold);
-    corner.lineTo(sheet.right(), sheet.top() + fold);
     painter.setBrush(QColor(200, 208, 220));
-    painter.drawPath(corner);
+    painter.drawPath(sheetCorner(sheet, fold));
 
     if (!withLines)
         return;

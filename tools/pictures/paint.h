@@ -26,6 +26,10 @@ QImage disabledLook(const QImage& normal);
 // the desktop's fonts.
 QFont pictureFont(qreal pixelSize, bool bold);
 
+// The outline of a sheet with its top-right corner folded over by fold, and the folded corner.
+QPainterPath sheetOutline(const QRectF& sheet, qreal fold);
+QPainterPath sheetCorner(const QRectF& sheet, qreal fold);
+
 // A sheet of paper with a folded top-right corner.
 void paintDocument(QPainter& painter, const QRectF& sheet, qreal fold, bool withLines);
 

@@ -1,0 +1,27 @@
+#pragma once
+
+// The rules that keep a stored window position where a person can reach it: a position whose
+// frame would lie wholly off the screens is not taken, and a position whose title bar would
+// lie off every screen is not stored. Where the window system keeps window positions to itself
+// (Wayland: the compositor places every window), the position taken at start is stored again.
+
+#include <QList>
+#include <QPoint>
+#include <QRect>
+
+// Whether any part of frame lies on one of the screens' areas; with no screens known, true.
+bool frameOnScreens(const QRect& frame, const QList<QRect>& screens);
+
+// Whether the frame's title bar, its top strip titleHeight high (at least one pixel), lies
+// at least partly on one of the screens' areas; with no screens known, true.
+bool titleBarOnScreens(const QRect& frame, int titleHeight, const QList<QRect>& screens);
+
+// The position to take at start for a frame read from the file: its own, or designed where
+// the frame would lie wholly off the screens.
+QPoint positionToTake(const QRect& frameRead, QPoint designed, const QList<QRect>& screens);
+
+// The position to store at the end for the window's frame now: its own where the window
+// system reports positions (positionKnown), else the one taken at start; designed where that
+// would leave the title bar off every screen.
+QPoint positionToStore(const QRect& frameNow, bool positionKnown, QPoint taken, QPoint designed, int titleHeight,
+                       const QList<QRect>& screens);

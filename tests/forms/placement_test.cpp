@@ -1,0 +1,68 @@
+#include "placement.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Two screens side by side, the right one lower and with a panel at its top.
+const QList<QRect> screens{QRect(0, 0, 1280, 1024), QRect(1280, 200, 1920, 1000)};
+
+TEST(PlacementRules, FrameAndTitleBarOnTheScreens)
+{
+    const struct
+    {
+        QRect frame;
+        bool frameOn, titleOn;
+    } cases[] = {
+        {{4, 45, 675, 306}, true, true},
+        {{-3, -30, 675, 306}, true, false},      // the title bar above the screen
+        {{-3, -20, 675, 306}, true, true},       // a part of it still shows
+        {{-675, 45, 675, 306}, false, false},    // wholly left of the first screen
+        {{-674, 45, 675, 306}, true, true},      // one column shows
+        {{0, 1024, 675, 306}, false, false},     // below it
+        {{1500, 0, 675, 150}, false, false},     // above the second screen, beside the first
+        {{1500, 100, 675, 306}, true, false},    // the title bar in the gap above the second
+        {{1000, 900, 675, 306}, true, true},     // across both
+        {{90000, -5000, 300, 200}, false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(frameOnScreens(c.frame, screens), c.frameOn) << c.frame.x() << "," << c.frame.y();
+        EXPECT_EQ(titleBarOnScreens(c.frame, 23, screens), c.titleOn) << c.frame.x() << "," << c.frame.y();
+    }
+    EXPECT_TRUE(frameOnScreens({90000, 0, 10, 10}, {})) << "no screens known: nothing to check";
+    EXPECT_TRUE(titleBarOnScreens({0, 0, 100, 100}, 0, screens)) << "a bar of at least one pixel";
+    EXPECT_FALSE(titleBarOnScreens({0, -1, 100, 100}, 0, screens));
+}
+
+TEST(PlacementRules, PositionTakenAtStart)
+{
+    const QPoint designed(4, 45);
+    EXPECT_EQ(positionToTake({100, 200, 675, 306}, designed, screens), QPoint(100, 200));
+    EXPECT_EQ(positionToTake({-3, -30, 675, 306}, designed, screens), QPoint(-3, -30));
+    EXPECT_EQ(positionToTake({0, -5000, 675, 306}, designed, screens), designed);
+    EXPECT_EQ(positionToTake({5000, 0, 675, 306}, designed, screens), designed);
+}
+
+TEST(PlacementRules, PositionStoredAtTheEnd)
+{
+    const QPoint designed(4, 45);
+    const QSize size(675, 306);
+    const struct
+    {
+        QPoint now;
+        bool known;
+        QPoint taken, stored;
+    } cases[] = {
+        {{300, 400}, true, {100, 200}, {300, 400}},   // the window's own
+        {{-3, -30}, false, {100, 200}, {100, 200}},   // Wayland: what was taken
+        {{-3, -30}, false, {4, 45}, {4, 45}},         // Wayland, first run: the design
+        {{-3, -30}, true, {100, 200}, designed},      // X11, the title bar off the screen
+        {{0, 0}, false, {-3, -30}, designed},         // Wayland with a bad position taken
+        {{1500, 300}, true, {100, 200}, {1500, 300}}, // on the second screen
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(positionToStore(QRect(c.now, size), c.known, c.taken, designed, 23, screens), c.stored)
+            << c.now.x() << "," << c.now.y() << " known " << c.known;
+}
+
+}  // namespace
