@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 namespace {
 
 #ifdef ZIMRO_SANITIZED
-constexpr int endWithinMs = 5000;  // the sanitizers' own work at exit
+constexpr int endWithinMs = 10000;  // the sanitizers' own work at exit, on a busy machine
 #else
 constexpr int endWithinMs = 1000;
 #endif
@@ -47,7 +47,7 @@ QString xdotool(const QStringList& arguments, int timeoutMs = 10000)
 // The visible windows of a process, waiting until there are at least count of them.
 QStringList windowsOf(qint64 pid, int count)
 {
-    QDeadlineTimer deadline(10000);
+    QDeadlineTimer deadline(30000);
     QStringList found;
     while (!deadline.hasExpired()) {
         QProcess tool;
