@@ -1,6 +1,7 @@
 #include "dirtree.h"
 
 #include "platform/collation.h"
+#include "platform/paths.h"
 #include "platform/shell.h"
 
 #include <QCoreApplication>
@@ -8,8 +9,6 @@
 #include <QMouseEvent>
 
 #include <algorithm>
-
-#include <sys/stat.h>
 
 namespace {
 
@@ -60,26 +59,6 @@ private:
     const files::FolderEntries* was_;
 };
 
-bool isFolder(const std::string& path)
-{
-    struct stat st {};
-    return path.find('\0') == std::string::npos && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-// The names of the path below root, one per level ("/a/b/" below "/" gives a, b).
-std::vector<std::string> componentsBelow(const std::string& root, const std::string& path)
-{
-    std::vector<std::string> names;
-    std::size_t start = root.size();
-    while (start < path.size()) {
-        const std::size_t slash = path.find('/', start);
-        if (slash > start)
-            names.push_back(path.substr(start, slash - start));
-        start = slash + 1;
-    }
-    return names;
-}
-
 }  // namespace
 
 // A tree entry with its payload; it owns the payload and frees it with itself.
@@ -111,7 +90,7 @@ bool refusedBelowRecycleBin(std::string_view path)
     std::string lower(path);
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; });
-    constexpr std::string_view bin = "/recycled/";
+    const std::string bin = paths::separator + std::string("recycled") + paths::separator;
     const std::size_t at = lower.find(bin);
     return at != std::string::npos && at + bin.size() < lower.size();
 }
@@ -129,7 +108,7 @@ std::string longestRootPrefix(const std::vector<std::string>& roots, std::string
 {
     std::string best;
     for (const std::string& root : roots) {
-        if (root.size() > best.size() && path.substr(0, root.size()) == root)
+        if (root.size() > best.size() && paths::startsWith(path, root))
             best = root;
     }
     return best;
@@ -152,7 +131,7 @@ Tdirtree::Tdirtree(QWidget* parent) : QTreeWidget(parent), folderIcon_(shell::fo
     for (const files::Root& root : files::roots())
         paths.push_back(root.path);
     if (const std::string root = longestRootPrefix(paths, current); !root.empty())
-        lastFolder_[root] = current;
+        lastFolder_[root] = paths::treeForm(current);
 }
 
 tdirname* Tdirtree::payload(QTreeWidgetItem* item)
@@ -170,9 +149,7 @@ void Tdirtree::setDirectory(const std::string& value, const files::FolderEntries
 {
     if (value == "?" || value.empty())
         return;
-    std::string path = value;
-    if (path.back() != '/')
-        path.push_back('/');
+    const std::string path = paths::treeForm(paths::withSeparator(value));
     WaitCursor wait;
     TreeUpdate update(this);
     const KnownEntries scope(known_, known);
@@ -312,12 +289,12 @@ bool Tdirtree::admittedFolder(const std::string& path, std::string_view name, fi
     if (kind != files::Kind::Directory)
         return false;
     const files::Attributes attributes = files::attributesOf(path, name, kind);
-    return admit(path + std::string(name) + '/', &attributes);
+    return admit(paths::childFolder(path, name), &attributes);
 }
 
 bool Tdirtree::findEntry(const std::string& path, const std::function<bool(std::string_view, files::Kind)>& match) const
 {
-    if (!known_ || known_->folder != path)
+    if (!known_ || !paths::same(known_->folder, path))
         return files::findEntry(path, match);
     for (std::size_t i = 0; i < known_->names.size(); ++i)
         if (match(known_->names[i], known_->kinds[i]))
@@ -350,7 +327,7 @@ void Tdirtree::readChildren(Entry* entry, bool probeEach)
     QList<QTreeWidgetItem*> children;
     children.reserve(static_cast<qsizetype>(names.size()));
     for (const std::uint32_t i : collation::sortedOrder(names)) {
-        auto* child = new Entry(path + names[i] + '/', shown[i], folderIcon_);
+        auto* child = new Entry(paths::childFolder(path, names[i]), shown[i], folderIcon_);
         if (probeEach)
             probe(child);  // before it joins the tree, where every added placeholder costs a model update
         children.append(child);
@@ -420,7 +397,7 @@ Tdirtree::Entry* Tdirtree::rootEntry(const std::string& path) const
 {
     for (int i = 0; i < topLevelItemCount(); ++i) {
         auto* top = static_cast<Entry*>(topLevelItem(i));
-        if (top->payload.Path == path)
+        if (paths::same(top->payload.Path, path))
             return top;
     }
     return nullptr;
@@ -431,15 +408,15 @@ Tdirtree::Entry* Tdirtree::rootEntry(const std::string& path) const
 bool Tdirtree::selectPath(const std::string& path)
 {
     const std::string root = longestRootPrefix(rootPaths(), path);
-    if (root.empty() || (path != root && !isFolder(path)))
+    if (root.empty() || (!paths::same(path, root) && !files::isFolder(path)))
         return false;
     Entry* entry = rootEntry(root);
     readChildren(entry, false);
-    for (const std::string& name : componentsBelow(root, path)) {
-        const std::string wanted = entry->payload.Path + name + '/';
+    for (const std::string& name : paths::componentsBelow(root, path)) {
+        const std::string wanted = paths::childFolder(entry->payload.Path, name);
         Entry* next = nullptr;
         for (int i = 0; i < entry->childCount() && !next; ++i) {
-            if (const tdirname* child = payload(entry->child(i)); child && child->Path == wanted)
+            if (const tdirname* child = payload(entry->child(i)); child && paths::same(child->Path, wanted))
                 next = static_cast<Entry*>(entry->child(i));
         }
         if (!next)

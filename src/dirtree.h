@@ -1,8 +1,9 @@
 #pragma once
 
-// The folder tree: one root entry per root of the file system (home folder, "/", mounted
-// volumes), each folder's subfolders read only when it is opened. Paths are absolute, end in
-// "/", keep the file system's bytes and compare exactly.
+// The folder tree: one root entry per root of the file system (the drives on Windows; the
+// home folder, "/" and mounted volumes elsewhere), each folder's subfolders read only when it
+// is opened. Paths are absolute, end in the separator and take the system's form and rule of
+// comparison (platform/paths.h).
 
 #include "platform/files.h"
 
@@ -17,7 +18,7 @@
 // The payload of every tree entry, owned by the entry.
 struct tdirname
 {
-    std::string Path;     // the full path, ending in "/"
+    std::string Path;     // the full path, ending in the separator
     bool Loaded = false;  // the subfolders have been read
 };
 

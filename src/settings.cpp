@@ -1,13 +1,15 @@
 #include "settings.h"
 
 #include "placement.h"
+#include "platform/files.h"
+#include "platform/paths.h"
 #include "platform/places.h"
 #include "platform/profile.h"
 #include "platform/windowsystem.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
-#include <QFile>
 #include <QFileInfo>
 #include <QWidget>
 
@@ -30,11 +32,17 @@ int clientExtent(int outer, int frame) { return clampToWidgetRange(static_cast<l
 
 std::string bytes(const QString& text) { return text.toUtf8().toStdString(); }
 
+// Qt's own "/" serves as a separator on every system, beside the system's own.
+bool hasFolderPart(const QString& name)
+{
+    return name.contains(QLatin1Char('/')) || name.contains(QLatin1Char(paths::separator));
+}
+
 }  // namespace
 
 QString settingsFilePath(const QString& name, const QString& executableFolder)
 {
-    if (name.contains(QLatin1Char('/')))
+    if (hasFolderPart(name))
         return name;
     return executableFolder + (name.isEmpty() ? QStringLiteral("Default.INI") : name);
 }
@@ -102,7 +110,7 @@ void TDFINI::setINIFileName(const QString& name)
     const QString folder = places::executableFolder();
     iniFileName_ = settingsFilePath(name, folder);
     readFallback_.clear();
-    if (name.contains(QLatin1Char('/')))
+    if (hasFolderPart(name))
         return;
     const places::SettingsPlaces where =
         places::settingsPlaces(iniFileName_.mid(folder.size()), folder, places::userSettingsFolder());
@@ -195,7 +203,7 @@ void TDFINI::WriteINI()
 
 int TDFINI::INIReadInteger(const QString& section, const QString& key, int fallback) const
 {
-    return settingsInteger(profile::readString(QFile::encodeName(readPath()).toStdString(), bytes(section),
+    return settingsInteger(profile::readString(files::pathBytes(readPath()), bytes(section),
                                                bytes(key)),
                            fallback);
 }
@@ -206,7 +214,7 @@ void TDFINI::INIWriteInteger(const QString& section, const QString& key, int val
     // write below fails and says so.
     if (!readFallback_.isEmpty())
         places::makeUserFolder(QFileInfo(iniFileName_).path());
-    if (profile::writeString(QFile::encodeName(iniFileName_).toStdString(), bytes(section), bytes(key),
+    if (profile::writeString(files::pathBytes(iniFileName_), bytes(section), bytes(key),
                              std::to_string(value)))
-        throw EIniFileException(bytes(QStringLiteral("Kann nicht nach %1 schreiben").arg(iniFileName_)));
+        throw EIniFileException(bytes(QStringLiteral("Kann nicht nach %1 schreiben").arg(QDir::toNativeSeparators(iniFileName_))));
 }

@@ -24,9 +24,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The full path of the settings file for the name given: a name with a "/" is used as it
-// is, any other name goes into executableFolder (which ends in "/"), an empty name is
-// "Default.INI".
+// The full path of the settings file for the name given: a name with a path separator is
+// used as it is, any other name goes into executableFolder (which ends in the separator), an
+// empty name is "Default.INI".
 QString settingsFilePath(const QString& name, const QString& executableFolder);
 
 // An integer read from the file: decimal, or hexadecimal after "0x"/"0X" when the text is

@@ -6,6 +6,7 @@ ZIMRO_PACKAGES=(
   libsdl2-dev libicu-dev
   libgtest-dev locales
   xvfb xauth xdotool imagemagick openbox wmctrl
+  dbus at-spi2-core python3-gi gir1.2-atspi-2.0
   attr acl
   clang libclang-rt-14-dev
   desktop-file-utils appstream dpkg-dev file lintian
@@ -14,9 +15,14 @@ ZIMRO_PACKAGES=(
 )
 
 zimro_setup() {
+  zimro_install "${ZIMRO_PACKAGES[@]}"
+}
+
+# zimro_install <package...>: installs those of the packages that are missing.
+zimro_install() {
   local missing=()
   local p
-  for p in "${ZIMRO_PACKAGES[@]}"; do
+  for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0

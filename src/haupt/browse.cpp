@@ -4,6 +4,7 @@
 
 #include "dirtree.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "widgets/filelistbox.h"
 #include "widgets/filtercombobox.h"
 #include "widgets/progressbar.h"
@@ -11,10 +12,13 @@
 #include <QAction>
 #include <QLineEdit>
 
+#include <algorithm>
+
 std::string extensionOf(const std::string& name)
 {
     const auto dot = name.rfind('.');
-    if (dot == std::string::npos || name.find_first_of(":/", dot) != std::string::npos)
+    if (dot == std::string::npos
+        || std::any_of(name.begin() + long(dot), name.end(), [](char c) { return c == ':' || paths::isSeparator(c); }))
         return {};
     return name.substr(dot);
 }

@@ -6,6 +6,7 @@
 #include "info.h"
 #include "platform/dates.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "platform/helpviewer.h"
 #include "settings.h"
 #include "sound.h"
@@ -84,20 +85,26 @@ void TForm1::FormCreate()
         std::rethrow_exception(listError);
 }
 
-// The home folder stands where the first fixed drive stood. Where the list cannot enter it (no
-// home, or one that is gone), the next root it can enter takes its place, "/" at the latest; the
-// first error comes back, to be reported once the rest of start-up has run. Each root tried is
-// read once: the tree's root and the file list both take its entries.
+// The start folder: drive C on Windows; elsewhere the home folder, which stands where the first
+// fixed drive stood. Where the list cannot enter it (no home, or one that is gone), the next
+// root it can enter takes its place, "/" at the latest; the first error comes back, to be
+// reported once the rest of start-up has run. Each folder tried is read once: the tree's root
+// and the file list both take its entries.
 std::exception_ptr TForm1::showStartFolder()
 {
     std::exception_ptr first;
+    std::vector<std::string> folders{files::startFolder()};
     for (const files::Root& root : files::roots()) {
+        if (!paths::same(root.path, paths::withSeparator(folders.front())))
+            folders.push_back(root.path);
+    }
+    for (const std::string& folder : folders) {
         std::error_code error;
-        files::FolderEntries entries = files::readFolder(root.path, error);
+        files::FolderEntries entries = files::readFolder(folder, error);
         if (error)
             entries = {};  // each control reads, and reports, on its own
-        dir->setDirectory(root.path, &entries);
-        if (dir->Directory() != root.path)
+        dir->setDirectory(folder, &entries);
+        if (!paths::same(dir->Directory(), paths::withSeparator(folder)))
             continue;
         try {
             FileListBox1->setFileName(dir->Directory(), std::move(entries));

@@ -38,8 +38,8 @@ std::string composeNewName(const QString& prefix, const QString& numberText, con
 // its bytes), otherwise the text as the user typed it.
 std::string extensionForName(const QString& fieldText, const std::string& filledFrom);
 
-// The extension of a name or path: from the last "." to the end, provided no ":" or "/" comes
-// after it; otherwise empty.
+// The extension of a name or path: from the last "." to the end, provided no ":" or path
+// separator comes after it; otherwise empty.
 std::string extensionOf(const std::string& name);
 
 // The filter texts of the extension filter ("description|pattern list").

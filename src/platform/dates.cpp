@@ -95,11 +95,8 @@ QString shortDateFormat(const QLocale& locale)
     return format.trimmed().isEmpty() ? QStringLiteral("m/d/yy") : format;
 }
 
-QString shortDateFormat() { return shortDateFormat(QLocale::system()); }
-
-QChar dateSeparator(const QLocale& locale)
+QChar dateSeparatorOf(const QString& format)
 {
-    const QString format = shortDateFormat(locale);
     QString skipped;
     qsizetype i = 0;
     while (i < format.size()) {
@@ -115,13 +112,18 @@ QChar dateSeparator(const QLocale& locale)
     return QLatin1Char('/');
 }
 
-QChar dateSeparator() { return dateSeparator(QLocale::system()); }
+QChar dateSeparator(const QLocale& locale) { return dateSeparatorOf(shortDateFormat(locale)); }
+
+QChar dateSeparator() { return dateSeparatorOf(shortDateFormat()); }
 
 QString datePrefix(QDate date, const QLocale& locale)
 {
     return formatDate(shortDateFormat(locale), date, dateSeparator(locale), locale) + QLatin1Char('.');
 }
 
-QString todayPrefix() { return datePrefix(QDate::currentDate()); }
+QString todayPrefix()
+{
+    return formatDate(shortDateFormat(), QDate::currentDate(), dateSeparator()) + QLatin1Char('.');
+}
 
 }  // namespace dates

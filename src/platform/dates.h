@@ -23,11 +23,12 @@ QString formatDate(const QString& format, QDate date, QChar separator,
 
 // locale's short date format as it reports it, or "m/d/yy" when it reports none.
 QString shortDateFormat(const QLocale& locale);
-QString shortDateFormat();  // the system locale's
+QString shortDateFormat();  // the system's (on Windows the user's, from the system itself)
 
 // locale's date separator: the first character of its short date format that is no format
 // letter, no quote and no blank; "/" when there is none.
 QChar dateSeparator(const QLocale& locale);
+QChar dateSeparatorOf(const QString& format);
 QChar dateSeparator();  // the system locale's
 
 // date in locale's short date format followed by ".", the prefix of new names.

@@ -1,5 +1,7 @@
 #include "files.h"
 
+#include <QFile>
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -181,6 +183,8 @@ std::string homeFolder()
     return "/";
 }
 
+std::string startFolder() { return homeFolder(); }
+
 std::error_code forEachEntry(const std::string& folder,
                              const std::function<void(std::string_view name, Kind kind)>& visit)
 {
@@ -225,6 +229,12 @@ FolderEntries readFolder(const std::string& folder, std::error_code& error,
         return false;
     }, &entries.identity);
     return entries;
+}
+
+bool isFolder(const std::string& path)
+{
+    struct stat st {};
+    return !holdsNul(path) && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 std::error_code enterFolder(const std::string& folder)
@@ -317,6 +327,8 @@ std::vector<Root> roots()
     }
     return list;
 }
+
+std::string pathBytes(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 QString displayName(std::string_view bytes)
 {

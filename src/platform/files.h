@@ -46,6 +46,9 @@ bool findEntry(const std::string& folder, const std::function<bool(std::string_v
 // is filled only when withMode is set, since it costs a stat).
 Attributes attributesOf(const std::string& folder, std::string_view name, Kind kind, bool withMode = false);
 
+// Whether path names an existing folder (or a link to one).
+bool isFolder(const std::string& path);
+
 // The process's current folder (currentFolder ends in "/"; empty if it cannot be read).
 std::error_code enterFolder(const std::string& folder);
 std::string currentFolder();
@@ -90,8 +93,11 @@ struct Root
     RootKind kind = RootKind::Unknown;
 };
 
-// The user's home folder, ending in "/".
+// The user's home folder, ending in the separator.
 std::string homeFolder();
+
+// The folder the program shows at start: "C:" on Windows, the home folder elsewhere.
+std::string startFolder();
 
 // The home folder first, then "/", then every mounted volume under /media, /run/media and /mnt.
 std::vector<Root> roots();
@@ -101,6 +107,10 @@ std::vector<Root> roots();
 // kind of one volume by its device and file-system type.
 std::vector<Root> mountedVolumes(std::string_view mountsText);
 RootKind kindOfVolume(const std::string& device, std::string_view fsType);
+
+// A path given as Qt text (a folder Qt reports) in the byte form of this layer: the local 8-bit
+// encoding here, WTF-8 on Windows.
+std::string pathBytes(const QString& path);
 
 // A name or path as the screen shows it: decoded as UTF-8, invalid bytes replaced.
 QString displayName(std::string_view bytes);

@@ -10,8 +10,13 @@
 
 #include <cerrno>
 
+#ifdef _WIN32
+#include <direct.h>
+#include <io.h>
+#else
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -21,10 +26,24 @@ QString dataFolder(const QString& executableFolder)
     return QDir::cleanPath(executableFolder + QLatin1String(zimro::dataFolderFromExecutable)) + QLatin1Char('/');
 }
 
+#ifdef _WIN32
+const wchar_t* wide(const QString& path) { return reinterpret_cast<const wchar_t*>(path.utf16()); }
+
+// Windows knows no search permission, only the write check; it takes the path as UTF-16.
+bool mayWrite(const QString& path, int)
+{
+    return ::_waccess(wide(QDir::toNativeSeparators(path)), 2) == 0;
+}
+
+bool makeFolder(const QString& path) { return ::_wmkdir(wide(QDir::toNativeSeparators(path))) == 0; }
+#else
 bool mayWrite(const QString& path, int mode)
 {
     return ::access(QFile::encodeName(path).constData(), mode) == 0;
 }
+
+bool makeFolder(const QString& path) { return ::mkdir(QFile::encodeName(path).constData(), 0700) == 0; }
+#endif
 
 // The profile writer replaces the file through a new one beside it, so the folder must be
 // writable, and it leaves alone a file this user may not change.
@@ -56,10 +75,13 @@ QString userSettingsFolder()
 bool makeUserFolder(const QString& folder)
 {
     QString level;
-    const QStringList parts = QDir::cleanPath(folder).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QStringList parts = QDir::cleanPath(folder).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    // A drive ("C:") is where the walk starts, not a folder to make.
+    if (!parts.isEmpty() && parts.front().endsWith(QLatin1Char(':')))
+        level = parts.takeFirst();
     for (const QString& part : parts) {
         level += QLatin1Char('/') + part;
-        if (::mkdir(QFile::encodeName(level).constData(), 0700) != 0 && errno != EEXIST)
+        if (!makeFolder(level) && errno != EEXIST)
             return false;
     }
     return QFileInfo(level).isDir();

@@ -1,6 +1,7 @@
 #include "filelistbox.h"
 
 #include "platform/files.h"
+#include "platform/paths.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -53,6 +54,7 @@ FileListBox::FileListBox(QWidget* parent) : QAbstractScrollArea(parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(true);
+    FileListAnnouncer::install();
 }
 
 void FileListBox::setFileName(const std::string& value, files::FolderEntries known)
@@ -63,9 +65,9 @@ void FileListBox::setFileName(const std::string& value, files::FolderEntries kno
 void FileListBox::setDirectory(const std::string& folder, files::FolderEntries known)
 {
     // The process's folder is asked for only when it matters: it may have vanished.
-    const bool relative = folder.empty() || folder.front() != '/';
-    const std::string base = !directory_.empty() ? directory_ : relative ? files::currentFolder() : "/";
-    const std::string target = filelist::normalizedFolder(folder, base);
+    const bool relative = !paths::isAbsolute(folder);
+    const std::string base = !directory_.empty() ? directory_ : relative ? files::currentFolder() : std::string();
+    const std::string target = paths::normalised(folder, base);
     if (target == directory_)
         return;
     enterOrThrow(target);  // a failure leaves the process and the list where they were
@@ -96,7 +98,7 @@ std::string FileListBox::fileName() const
 {
     if (caret_ < 0 || !marks_[static_cast<std::size_t>(caret_)])
         return {};
-    return filelist::joinPath(directory_, names_.c_str(static_cast<std::size_t>(caret_)));
+    return paths::join(directory_, names_.c_str(static_cast<std::size_t>(caret_)));
 }
 
 void FileListBox::setMask(const QString& patterns)
@@ -168,6 +170,7 @@ void FileListBox::showEntries(files::FolderEntries entries)
     updateScrollBar();
     verticalScrollBar()->setValue(0);
     viewport()->update();
+    announcer_.entriesReplaced(this);
 }
 
 std::size_t FileListBox::checked(int i) const
@@ -196,6 +199,7 @@ void FileListBox::setMark(int i, bool on)
     mark = on;
     selectedCount_ += on ? 1 : -1;
     updateRow(i);
+    announcer_.markChanged(this, i);
 }
 
 void FileListBox::setCaret(int i)
@@ -211,6 +215,7 @@ void FileListBox::moveCaret(int i)
     updateRow(old);
     updateRow(i);
     ensureVisible(i);
+    announcer_.caretMoved(this, i);
 }
 
 void FileListBox::markOnly(int i) { markRange(i, i, false); }
@@ -243,6 +248,11 @@ int FileListBox::indexAt(QPoint viewportPos) const
         return -1;
     const int i = verticalScrollBar()->value() + viewportPos.y() / itemHeight_;
     return i < count() ? i : -1;
+}
+
+QRect FileListBox::entryRect(int i) const
+{
+    return QRect(0, (i - verticalScrollBar()->value()) * itemHeight_, viewport()->width(), itemHeight_);
 }
 
 void FileListBox::updateScrollBar()
@@ -308,6 +318,7 @@ void FileListBox::focusInEvent(QFocusEvent* event)
 {
     QAbstractScrollArea::focusInEvent(event);
     updateRow(caret_);
+    announcer_.focusEntered(this);
 }
 
 void FileListBox::focusOutEvent(QFocusEvent* event)

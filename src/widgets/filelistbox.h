@@ -5,6 +5,7 @@
 // the exact bytes the folder listed them with; only the screen decodes them.
 
 #include "platform/files.h"
+#include "widgets/filelistaccessible.h"
 
 #include <QAbstractScrollArea>
 #include <QPoint>
@@ -50,13 +51,6 @@ files::NameList applyMask(files::NameList names, const QString& patterns);
 // The entries a list shows of a folder's entries: its files that are neither hidden nor system
 // files, through applyMask.
 files::NameList listedNames(files::FolderEntries entries, const QString& patterns);
-
-// folder + "/" + name, without doubling the root's "/".
-std::string joinPath(const std::string& folder, const std::string& name);
-
-// The folder as the list keeps it and enters: absolute (a relative one taken from base), no
-// trailing "/" except the root, "." and empty parts dropped, ".." taken as written (like cd).
-std::string normalizedFolder(const std::string& folder, const std::string& base);
 
 // How a left press on an entry acts: on an entry already marked (Shift not held) the marks
 // stay as they are and a drag is prepared; elsewhere the marks change at once, and only a
@@ -114,6 +108,8 @@ public:
     int itemHeight() const { return itemHeight_; }
     // The entry under a point of the viewport, or -1.
     int indexAt(QPoint viewportPos) const;
+    // Where entry i is drawn in the viewport (outside it while scrolled away).
+    QRect entryRect(int i) const;
 
 Q_SIGNALS:
     // User input by mouse or keyboard acted on the marks or the caret.
@@ -173,4 +169,5 @@ private:
         Qt::KeyboardModifiers modifiers;
     };
     Press press_;
+    FileListAnnouncer announcer_;
 };

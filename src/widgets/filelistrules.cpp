@@ -3,7 +3,6 @@
 #include "platform/collation.h"
 #include "platform/files.h"
 
-#include <filesystem>
 
 namespace filelist {
 
@@ -143,24 +142,6 @@ files::NameList listedNames(files::FolderEntries entries, const QString& pattern
         return !a.directory && !a.hidden && !a.system;
     });
     return applyMask(std::move(entries.names), patterns);
-}
-
-std::string joinPath(const std::string& folder, const std::string& name)
-{
-    if (!folder.empty() && folder.back() == '/')
-        return folder + name;
-    return folder + "/" + name;
-}
-
-std::string normalizedFolder(const std::string& folder, const std::string& base)
-{
-    std::filesystem::path path(folder);
-    if (path.is_relative())
-        path = std::filesystem::path(base) / path;
-    std::string result = path.lexically_normal().string();
-    while (result.size() > 1 && result.back() == '/')
-        result.pop_back();
-    return result;
 }
 
 PressPlan planPress(bool entryMarked, Qt::KeyboardModifiers modifiers)

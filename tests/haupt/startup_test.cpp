@@ -3,15 +3,18 @@
 #include "dirtree.h"
 #include "platform/dates.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "settings.h"
 
 #include <QTreeWidgetItem>
 
 #include <fstream>
 
+#ifndef _WIN32
 #include <stdlib.h>
 #include <sys/inotify.h>
 #include <unistd.h>
+#endif
 
 class StartupTest : public Form1Test
 {
@@ -43,11 +46,13 @@ TEST_F(StartupTest, StartsWithTheDesignedStateAndTheHomeFolder)
     EXPECT_EQ(form->Edit2->text(), "");
     EXPECT_TRUE(form->Ton1->isChecked());
     EXPECT_FALSE(form->Dateifilterein1->isChecked());
-    const std::string home = files::roots().front().path;
-    EXPECT_EQ(form->dir->Directory(), home);
-    EXPECT_EQ(form->FileListBox1->directory() + "/", home);
+    // Drive C on Windows, the home folder elsewhere.
+    const std::string start = paths::treeForm(paths::withSeparator(files::startFolder()));
+    EXPECT_EQ(form->dir->Directory(), start);
+    EXPECT_EQ(paths::withSeparator(form->FileListBox1->directory()), start);
 }
 
+#ifndef _WIN32
 // Counts the times a folder itself is opened for reading.
 class FolderOpens
 {
@@ -101,6 +106,8 @@ TEST_F(StartupTest, OneReadOfTheHomeFolderServesTheTreeAndTheList)
     EXPECT_EQ(entries(), (std::vector<std::string>{"Album.png", "bild.jpg"}));
 }
 
+#endif
+
 TEST_F(StartupTest, FirstRunUsesTheDesignedPlacementAndWritesTheFileAtTheEnd)
 {
     EXPECT_EQ(outer(), QRect(4, 45, 675, 306));
@@ -142,6 +149,7 @@ TEST_F(StartupTest, ASettingsFileThatCannotBeWrittenIsReportedAndTheProgramEnds)
     EXPECT_FALSE(tree.exists("missing"));
 }
 
+#ifndef _WIN32
 TEST_F(StartupTest, WithoutAUsableHomeTheFirstRootThatCanBeEnteredTakesItsPlace)
 {
     tree.file("not-a-folder");
@@ -163,3 +171,4 @@ TEST_F(StartupTest, WithoutAUsableHomeTheFirstRootThatCanBeEnteredTakesItsPlace)
             << dialogs::recorded()[0].text.toStdString();
     }
 }
+#endif

@@ -2,6 +2,7 @@
 #include "widgets/dragdata.h"
 
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "support/isolation.h"
 #include "support/tempdir.h"
 
@@ -153,17 +154,6 @@ TEST(FilePatterns, PatternListListsOncePerMatchAndSorts)
         EXPECT_EQ(strings(filelist::applyMask(list, QString::fromUtf8(c.mask))), c.expected) << "mask " << c.mask;
 }
 
-TEST(FilePatterns, FolderAndPathForms)
-{
-    EXPECT_EQ(filelist::normalizedFolder("/a/b/", "/x"), "/a/b");
-    EXPECT_EQ(filelist::normalizedFolder("/", "/x"), "/");
-    EXPECT_EQ(filelist::normalizedFolder("/a//b/./", "/x"), "/a/b");
-    EXPECT_EQ(filelist::normalizedFolder("sub/", "/x"), "/x/sub");
-    EXPECT_EQ(filelist::normalizedFolder("?", "/x"), "/x/?");
-    EXPECT_EQ(filelist::joinPath("/", "a"), "/a");
-    EXPECT_EQ(filelist::joinPath("/x", "a"), "/x/a");
-}
-
 TEST(FilePatterns, PressPlansAndThreshold)
 {
     struct Case { bool marked; Qt::KeyboardModifiers modifiers; bool keepMarks; bool drag; };
@@ -203,7 +193,7 @@ TEST(FileListBox, ListsOnlyPlainFilesSortedWithoutRegardToCase)
     list.setFileName(tree.root());
     EXPECT_EQ(entries(list), (Names{"A.txt", "b.txt", "C.dat", "link.txt", "\xFF.bin"}));
     EXPECT_EQ(list.directory(), withoutSlash(tree.root()));
-    EXPECT_EQ(filelist::normalizedFolder(files::currentFolder(), "/"), list.directory());
+    EXPECT_EQ(paths::normalised(files::currentFolder(), "/"), list.directory());
     EXPECT_EQ(list.caret(), 0);
     EXPECT_EQ(list.selectedCount(), 0);
 }
@@ -285,7 +275,7 @@ TEST(FileListBox, FolderThatCannotBeEnteredKeepsTheOldOne)
         EXPECT_EQ(error.code(), std::errc::no_such_file_or_directory);
     }
     EXPECT_EQ(list.directory(), tree.path("here"));
-    EXPECT_EQ(filelist::normalizedFolder(files::currentFolder(), "/"), tree.path("here"));
+    EXPECT_EQ(paths::normalised(files::currentFolder(), "/"), tree.path("here"));
     EXPECT_EQ(entries(list), (Names{"a"}));
 
     // The shown folder vanishes: a re-read reports it and shows nothing, marks gone.

@@ -1,0 +1,7 @@
+#include "platform/dates.h"
+
+namespace dates {
+
+QString shortDateFormat() { return shortDateFormat(QLocale::system()); }
+
+}  // namespace dates

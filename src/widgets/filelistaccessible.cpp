@@ -1,0 +1,255 @@
+#include "filelistaccessible.h"
+
+#include "filelistbox.h"
+
+#include "platform/files.h"
+
+#include <QAccessibleWidget>
+#include <QPointer>
+
+#include <unordered_map>
+#include <utility>
+
+namespace {
+
+QAccessibleInterface* listInterface(FileListBox* list) { return QAccessible::queryAccessibleInterface(list); }
+
+// One entry of the list, by its position; everything it says it reads from the list when asked.
+class EntryAccessible : public QAccessibleInterface, public QAccessibleTableCellInterface
+{
+public:
+    EntryAccessible(FileListBox* list, int row) : list_(list), row_(row) {}
+
+    bool isValid() const override { return list_ && row_ < list_->count(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return list_ ? list_->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override { return list_ ? listInterface(list_) : nullptr; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessible::Role role() const override { return QAccessible::ListItem; }
+    void setText(QAccessible::Text, const QString&) override {}
+
+    QString text(QAccessible::Text kind) const override
+    {
+        return kind == QAccessible::Name && isValid() ? files::displayName(list_->item(row_)) : QString();
+    }
+
+    // In screen coordinates, where the row is drawn (outside the viewport while scrolled away).
+    QRect rect() const override
+    {
+        if (!isValid())
+            return {};
+        const QRect row = list_->entryRect(row_);
+        return QRect(list_->viewport()->mapToGlobal(row.topLeft()), row.size());
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        if (!isValid()) {
+            state.invalid = true;
+            return state;
+        }
+        state.selectable = true;
+        state.focusable = true;
+        state.selected = list_->isSelected(row_);
+        state.focused = list_->caret() == row_;
+        state.offscreen = !list_->isVisible() || !list_->viewport()->rect().intersects(list_->entryRect(row_));
+        return state;
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::TableCellInterface ? static_cast<QAccessibleTableCellInterface*>(this) : nullptr;
+    }
+
+    bool isSelected() const override { return isValid() && list_->isSelected(row_); }
+    QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
+    QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
+    int columnIndex() const override { return 0; }
+    int rowIndex() const override { return row_; }
+    int columnExtent() const override { return 1; }
+    int rowExtent() const override { return 1; }
+    QAccessibleInterface* table() const override { return parent(); }
+
+    bool belongsTo(const FileListBox* list) const { return list_ == list; }
+
+private:
+    QPointer<FileListBox> list_;
+    int row_;
+};
+
+class FileListAccessible : public QAccessibleWidget, public QAccessibleTableInterface
+{
+public:
+    explicit FileListAccessible(FileListBox* list) : QAccessibleWidget(list, QAccessible::List) {}
+    ~FileListAccessible() override { dropEntries(); }
+
+    int childCount() const override { return list()->count(); }
+
+    QAccessibleInterface* child(int index) const override
+    {
+        if (index < 0 || index >= list()->count())
+            return nullptr;
+        if (const auto known = entries_.find(index); known != entries_.end())
+            if (QAccessibleInterface* entry = QAccessible::accessibleInterface(known->second))
+                return entry;
+        auto* entry = new EntryAccessible(list(), index);  // Qt's registry owns it from here
+        entries_[index] = QAccessible::registerAccessibleInterface(entry);
+        return entry;
+    }
+
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        const auto* entry = dynamic_cast<const EntryAccessible*>(child);
+        return entry && entry->belongsTo(list()) ? entry->rowIndex() : -1;
+    }
+
+    QAccessibleInterface* childAt(int x, int y) const override
+    {
+        const int i = list()->indexAt(list()->viewport()->mapFromGlobal(QPoint(x, y)));
+        return i >= 0 ? child(i) : nullptr;
+    }
+
+    QAccessibleInterface* focusChild() const override
+    {
+        return list()->hasFocus() ? child(list()->caret()) : nullptr;
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.multiSelectable = true;
+        state.extSelectable = true;
+        return state;
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TableInterface)
+            return static_cast<QAccessibleTableInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QAccessibleInterface* caption() const override { return nullptr; }
+    QAccessibleInterface* summary() const override { return nullptr; }
+    QAccessibleInterface* cellAt(int row, int column) const override { return column == 0 ? child(row) : nullptr; }
+    int selectedCellCount() const override { return list()->selectedCount(); }
+    QString columnDescription(int) const override { return {}; }
+    QString rowDescription(int) const override { return {}; }
+    int selectedColumnCount() const override { return 0; }
+    int selectedRowCount() const override { return list()->selectedCount(); }
+    int columnCount() const override { return 1; }
+    int rowCount() const override { return list()->count(); }
+    QList<int> selectedColumns() const override { return {}; }
+    bool isColumnSelected(int) const override { return false; }
+    bool isRowSelected(int row) const override { return list()->isSelected(row); }
+    bool selectColumn(int) override { return false; }
+    bool unselectColumn(int) override { return false; }
+    bool selectRow(int row) override { return mark(row, true); }
+    bool unselectRow(int row) override { return mark(row, false); }
+
+    QList<int> selectedRows() const override
+    {
+        QList<int> rows;
+        rows.reserve(list()->selectedCount());
+        for (int i = 0; i < list()->count() && rows.size() < list()->selectedCount(); ++i)
+            if (list()->isSelected(i))
+                rows.append(i);
+        return rows;
+    }
+
+    QList<QAccessibleInterface*> selectedCells() const override
+    {
+        QList<QAccessibleInterface*> cells;
+        for (const int row : selectedRows())
+            cells.append(child(row));
+        return cells;
+    }
+
+    // The entries were read anew: the children made so far stand for nothing any more.
+    void modelChange(QAccessibleTableModelChangeEvent*) override { dropEntries(); }
+
+private:
+    FileListBox* list() const { return static_cast<FileListBox*>(widget()); }
+
+    bool mark(int row, bool on)
+    {
+        if (row < 0 || row >= list()->count())
+            return false;
+        list()->setSelected(row, on);
+        return true;
+    }
+
+    void dropEntries()
+    {
+        for (const auto& [row, id] : std::exchange(entries_, {}))
+            QAccessible::deleteAccessibleInterface(id);
+    }
+
+    mutable std::unordered_map<int, QAccessible::Id> entries_;
+};
+
+QAccessibleInterface* fileListFactory(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("FileListBox"))
+        if (auto* list = qobject_cast<FileListBox*>(object))
+            return new FileListAccessible(list);  // Qt's accessibility cache owns it
+    return nullptr;
+}
+
+void send(FileListBox* list, QAccessible::Event type, int child = -1)
+{
+    QAccessibleEvent event(list, type);
+    if (child >= 0)
+        event.setChild(child);
+    QAccessible::updateAccessibility(&event);
+}
+
+}  // namespace
+
+void FileListAnnouncer::install()
+{
+    static const bool installed = (QAccessible::installFactory(fileListFactory), true);
+    (void)installed;
+}
+
+void FileListAnnouncer::markChanged(FileListBox* list, int entry)
+{
+    if (!QAccessible::isActive())
+        return;
+    if (pendingMarks_++ == 0) {
+        pendingEntry_ = entry;
+        QMetaObject::invokeMethod(list, [this, list] { announceMarks(list); }, Qt::QueuedConnection);
+    }
+}
+
+// One mark changed: the entry's selected state (the event Qt's bridges pass on as that state);
+// several: that the selection changed within the list.
+void FileListAnnouncer::announceMarks(FileListBox* list)
+{
+    const int marks = std::exchange(pendingMarks_, 0);
+    if (marks == 1 && pendingEntry_ < list->count())
+        send(list, QAccessible::Selection, pendingEntry_);
+    else if (marks > 1)
+        send(list, QAccessible::SelectionWithin);
+}
+
+void FileListAnnouncer::caretMoved(FileListBox* list, int entry)
+{
+    if (QAccessible::isActive() && list->hasFocus() && entry >= 0)
+        send(list, QAccessible::Focus, entry);
+}
+
+void FileListAnnouncer::focusEntered(FileListBox* list) { caretMoved(list, list->caret()); }
+
+void FileListAnnouncer::entriesReplaced(FileListBox* list)
+{
+    pendingMarks_ = 0;
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleTableModelChangeEvent event(list, QAccessibleTableModelChangeEvent::ModelReset);
+    QAccessible::updateAccessibility(&event);
+}

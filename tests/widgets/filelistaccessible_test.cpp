@@ -1,0 +1,104 @@
+#include "widgets/filelistbox.h"
+
+#include "support/tempdir.h"
+
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QTest>
+
+
+namespace {
+
+// A shown list of five files, one of them not UTF-8, as assistive technology finds it.
+struct AccessibleList : ::testing::Test
+{
+    TempTree tree;
+    FileListBox list;
+    QAccessibleInterface* iface = nullptr;
+
+    void SetUp() override
+    {
+        for (const char* name : {"b.txt", "a.txt", "\xFF.txt", "C.txt", "d.txt"})
+            tree.file(name);
+        list.setAccessibleName(QStringLiteral("Dateien"));
+        list.setItemHeight(13);
+        list.resize(150, 200);
+        list.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+        list.setDirectory(tree.root());
+        iface = QAccessible::queryAccessibleInterface(&list);
+        ASSERT_NE(iface, nullptr);
+    }
+
+    QStringList names() const
+    {
+        QStringList result;
+        for (int i = 0; i < iface->childCount(); ++i)
+            result << iface->child(i)->text(QAccessible::Name);
+        return result;
+    }
+};
+
+}  // namespace
+
+TEST_F(AccessibleList, AListOfEntriesNamedAsShown)
+{
+    EXPECT_EQ(iface->role(), QAccessible::List);
+    EXPECT_EQ(iface->text(QAccessible::Name), "Dateien");
+    EXPECT_TRUE(iface->state().multiSelectable);
+    EXPECT_EQ(iface->childCount(), 5);
+    EXPECT_EQ(names(), (QStringList{"a.txt", "b.txt", "C.txt", "d.txt", QString::fromUtf8("\xEF\xBF\xBD.txt")}));
+    for (int i = 0; i < iface->childCount(); ++i) {
+        QAccessibleInterface* entry = iface->child(i);
+        EXPECT_EQ(entry->role(), QAccessible::ListItem);
+        EXPECT_EQ(entry->parent(), iface);
+        EXPECT_EQ(iface->indexOfChild(entry), i);
+        EXPECT_EQ(iface->child(i), entry);  // made once, then found again
+        // Its place on screen is where the row is drawn, and a point there finds it.
+        const QRect row = list.entryRect(i);
+        EXPECT_EQ(entry->rect(), QRect(list.viewport()->mapToGlobal(row.topLeft()), row.size()));
+        EXPECT_EQ(iface->childAt(entry->rect().center().x(), entry->rect().center().y()), entry);
+    }
+    EXPECT_EQ(iface->child(5), nullptr);
+    EXPECT_EQ(iface->child(-1), nullptr);
+}
+
+TEST_F(AccessibleList, StatesFollowTheMarksAndTheCaret)
+{
+    list.setSelected(1, true);
+    list.setCaret(3);
+    for (int i = 0; i < 5; ++i) {
+        const QAccessible::State state = iface->child(i)->state();
+        EXPECT_TRUE(state.selectable) << i;
+        EXPECT_EQ(bool(state.selected), i == 1) << i;
+        EXPECT_EQ(bool(state.focused), i == 3) << i;
+        EXPECT_FALSE(state.offscreen) << i;
+    }
+    list.resize(150, 13 * 2 + 2 * list.frameWidth());
+    EXPECT_TRUE(iface->child(4)->state().offscreen);
+}
+
+TEST_F(AccessibleList, TheSelectionThroughTheTableInterface)
+{
+    QAccessibleTableInterface* table = iface->tableInterface();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->rowCount(), 5);
+    EXPECT_EQ(table->columnCount(), 1);
+    EXPECT_TRUE(table->selectRow(0));
+    EXPECT_TRUE(table->selectRow(2));
+    EXPECT_FALSE(table->selectRow(5));
+    EXPECT_TRUE(list.isSelected(0));
+    EXPECT_TRUE(list.isSelected(2));
+    EXPECT_EQ(list.caret(), 0);  // marking leaves the caret where it is
+    EXPECT_EQ(table->selectedRows(), (QList<int>{0, 2}));
+    EXPECT_EQ(table->selectedCellCount(), 2);
+    EXPECT_EQ(table->selectedCells(), (QList<QAccessibleInterface*>{iface->child(0), iface->child(2)}));
+    EXPECT_TRUE(table->isRowSelected(2));
+    EXPECT_TRUE(table->unselectRow(0));
+    EXPECT_FALSE(list.isSelected(0));
+    EXPECT_EQ(table->cellAt(4, 0), iface->child(4));
+    EXPECT_EQ(table->cellAt(4, 1), nullptr);
+    EXPECT_EQ(iface->child(2)->tableCellInterface()->rowIndex(), 2);
+    EXPECT_TRUE(iface->child(2)->tableCellInterface()->isSelected());
+}
