@@ -7,7 +7,7 @@ ZIMRO_PACKAGES=(
   libgtest-dev locales
   xvfb xauth xdotool imagemagick openbox wmctrl
   dbus at-spi2-core python3-gi gir1.2-atspi-2.0
-  attr acl
+  attr acl exfat-fuse exfatprogs
   clang libclang-rt-14-dev
   desktop-file-utils appstream dpkg-dev file lintian
   qt6-svg-dev
