@@ -1,6 +1,7 @@
 // The program's start, from the process's start to its event loop, measured on a child
 // process (the real main with a probe that reports the first turn of the loop):
 //   startup-small  a home folder of 200 files, against a bare QApplication + QMainWindow
+//   startup-small-text  the same against that window with one menu, which needs the fonts
 //   startup-1m     a home folder of 1,000,000 files, against readdir + strcasecmp sort
 //   startup-per-file  the cost per file beyond the small start, at 10k, 100k and 1M files
 // Each prints the peak memory of both sides (the children's maximum resident size).
@@ -79,6 +80,9 @@ int main(int argc, char** argv)
         for (std::size_t i = 0; i < 200; ++i)
             ::close(::open((home.path() + bench::imageName(i)).c_str(), O_CREAT | O_WRONLY, 0644));
         small = startCase("startup-small", 200, home.path(), probes + "/probe_bare_window");
+        // The bare window never needs a font before its first frame; the same window with one
+        // menu does, as every window with text does: that is the font system's start.
+        startCase("startup-small-text", 200, home.path(), probes + "/probe_text_window");
     }
     if (cases.wanted("startup-1m") || perFile)
         million = startCase("startup-1m", 1000000, bench::imageSet(1000000), probes + "/probe_readdir_sort");

@@ -5,7 +5,8 @@ ZIMRO_PACKAGES=(
   qt6-base-dev qt6-qpa-plugins qt6-translations-l10n fonts-dejavu-core
   libsdl2-dev libicu-dev
   libgtest-dev locales
-  xvfb xauth xdotool imagemagick openbox wmctrl
+  xvfb xauth xdotool imagemagick openbox wmctrl xcompmgr
+  libxcb1-dev
   dbus at-spi2-core python3-gi gir1.2-atspi-2.0
   attr acl exfat-fuse exfatprogs
   clang libclang-rt-14-dev

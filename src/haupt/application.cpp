@@ -19,7 +19,9 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
     dialogs::setApplicationTitle(dialogs::applicationTitleFor(
         executable.isEmpty() && argc > 0 ? QString::fromLocal8Bit(argv[0]) : executable));
     // Without the translation Qt's own texts (context menus, standard buttons) stay English.
-    if (qtTexts_.load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    // A Windows program carries them itself (":/translations"), having no Qt installed beside it.
+    if (qtTexts_.load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))
+        || qtTexts_.load(QStringLiteral("qtbase_de"), QStringLiteral(":/translations")))
         installTranslator(&qtTexts_);
 }
 

@@ -157,14 +157,17 @@ public:
         used_ += length + 1;
     }
 
-    // The key of names[index] is the ranks of its characters.
-    void commitRanked(std::uint32_t index, const char* name, const Ranks& ranks)
+    // The key of names[index] is the ranks of its characters; the first skip characters, which
+    // every name shares, are left out.
+    void commitRanked(std::uint32_t index, const char* name, const Ranks& ranks, std::size_t skip)
     {
+        name += skip;
         unsigned char first[8] = {};
         for (std::size_t i = 0; i < 8 && name[i]; ++i)
             first[i] = ranks[static_cast<unsigned char>(name[i])];
         items_.push_back({head(first), 0, index});
         ranks_ = &ranks;
+        skip_ = skip;
     }
 
     template <class Names>
@@ -213,8 +216,8 @@ private:
         if (!ranks_)
             return std::strcmp(reinterpret_cast<const char*>(bytes_.data() + a.offset + 8),
                                reinterpret_cast<const char*>(bytes_.data() + b.offset + 8));
-        const char* x = nameAt(names, a.index) + 8;
-        const char* y = nameAt(names, b.index) + 8;
+        const char* x = nameAt(names, a.index) + skip_ + 8;
+        const char* y = nameAt(names, b.index) + skip_ + 8;
         for (;; ++x, ++y) {
             const int c = int(*x ? (*ranks_)[static_cast<unsigned char>(*x)] : 0)
                         - int(*y ? (*ranks_)[static_cast<unsigned char>(*y)] : 0);
@@ -227,13 +230,35 @@ private:
     std::vector<unsigned char> bytes_;
     std::size_t used_ = 0;
     const Ranks* ranks_ = nullptr;
+    std::size_t skip_ = 0;
 };
 
+// The number of leading bytes all names share, as the pictures of one camera share "IMG_0".
+template <class Names>
+std::size_t commonPrefix(const Names& names)
+{
+    if (names.empty())
+        return 0;
+    const char* first = nameAt(names, 0);
+    std::size_t length = std::strlen(first);
+    for (std::size_t i = 1; i < names.size() && length > 0; ++i) {
+        const char* name = nameAt(names, i);
+        std::size_t same = 0;
+        while (same < length && name[same] == first[same])
+            ++same;
+        length = same;
+    }
+    return length;
+}
+
+// Names that share their first bytes are told apart by what follows, so the shared part is
+// left out of the keys: the first eight bytes the sort compares are then the ones that differ.
 template <class Names>
 void rankKeys(KeyArena& keys, const Names& names, const Ranks& ranks)
 {
+    const std::size_t skip = commonPrefix(names);
     for (std::size_t i = 0; i < names.size(); ++i)
-        keys.commitRanked(static_cast<std::uint32_t>(i), nameAt(names, i), ranks);
+        keys.commitRanked(static_cast<std::uint32_t>(i), nameAt(names, i), ranks, skip);
 }
 
 template <class Names>

@@ -1,5 +1,7 @@
 #include "shell.h"
 
+#include "platform/icontheme.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
@@ -58,6 +60,7 @@ QPixmap drawnDrive(files::RootKind kind)
 
 QIcon themed(const char* name, const QPixmap& fallback, const QPixmap& openFallback)
 {
+    icontheme::useDesktopTheme();
     QIcon icon = QIcon::fromTheme(QString::fromLatin1(name));
     if (icon.isNull()) {
         icon.addPixmap(fallback, QIcon::Normal);
@@ -93,9 +96,17 @@ QIcon rootIcon(files::RootKind kind, bool home)
 
 QIcon folderIcon()
 {
-    QIcon icon = themed("folder", drawnFolder(false), drawnFolder(true));
-    if (const QIcon open = QIcon::fromTheme(QStringLiteral("folder-open")); !open.isNull())
-        icon.addPixmap(open.pixmap(iconSize), QIcon::Selected);
+    const QIcon closed = themed("folder", drawnFolder(false), drawnFolder(true));
+    const QIcon open = QIcon::fromTheme(QStringLiteral("folder-open"));
+    if (closed.name().isEmpty() || open.isNull())
+        return closed;
+    // A theme's icon takes no second picture for another mode: both go into an icon of their
+    // own, at the single and the double pixel ratio.
+    QIcon icon;
+    for (const qreal ratio : {1.0, 2.0}) {
+        icon.addPixmap(closed.pixmap(QSize(iconSize, iconSize), ratio), QIcon::Normal);
+        icon.addPixmap(open.pixmap(QSize(iconSize, iconSize), ratio), QIcon::Selected);
+    }
     return icon;
 }
 

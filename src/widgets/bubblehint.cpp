@@ -114,6 +114,18 @@ std::array<QRectF, 3> bubbleTrail(const BubbleGeometry& geometry)
     return circles;
 }
 
+QPainterPath bubbleOutline(const BubbleGeometry& geometry)
+{
+    QPainterPath shape;
+    shape.setFillRule(Qt::WindingFill);
+    const QRectF body(geometry.body);
+    const qreal radius = std::min(body.height() / 2.0, 14.0);
+    shape.addRoundedRect(body.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+    for (const QRectF& circle : bubbleTrail(geometry))
+        shape.addEllipse(circle);
+    return shape;
+}
+
 BubbleHint::BubbleHint(QObject* parent)
     : QObject(parent)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPainterPath>
 #include <QPoint>
 #include <QRect>
 #include <QRectF>
@@ -50,6 +51,10 @@ BubbleGeometry placeBubble(QPoint pointer, QSize bodySize, const QRect& screen);
 
 // The trail's three circles in window coordinates, the smallest nearest the pointer.
 std::array<QRectF, 3> bubbleTrail(const BubbleGeometry& geometry);
+
+// The body with its trail as one outline in window coordinates; the shadow is the same outline
+// moved by bubbleShadowDepth to the right and down.
+QPainterPath bubbleOutline(const BubbleGeometry& geometry);
 
 class BubbleWindow;
 

@@ -1,5 +1,8 @@
 #include "widgets/bubblewindow.h"
 
+#include "platform/compositor.h"
+
+#include <QBitmap>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QPainter>
@@ -13,6 +16,9 @@ namespace {
 
 const QColor bubbleColor(Qt::yellow);
 const QColor shadowColor(96, 96, 96, 150);
+// Where nothing composes, the shadow is drawn opaque in about the grey the translucent one
+// gives over a light window.
+const QColor opaqueShadowColor(150, 150, 150);
 constexpr int hintWidth = 150;
 
 QFont hintFont()
@@ -30,17 +36,16 @@ QRect screenAround(QPoint globalPos)
     return screen ? screen->availableGeometry() : QRect(globalPos - QPoint(400, 300), QSize(800, 600));
 }
 
-// The body with its trail as one outline, so that body and shadow are painted alike.
-QPainterPath bubbleShape(const BubbleGeometry& geometry)
+// Shadow first, then the outlined body: the window's picture and its shape mask alike.
+void drawShapes(QPainter& painter, const QPainterPath& outline, const QBrush& shadow, const QPen& pen,
+                const QBrush& body)
 {
-    QPainterPath shape;
-    shape.setFillRule(Qt::WindingFill);
-    const QRectF body(geometry.body);
-    const qreal radius = std::min(body.height() / 2.0, 14.0);
-    shape.addRoundedRect(body.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
-    for (const QRectF& circle : bubbleTrail(geometry))
-        shape.addEllipse(circle);
-    return shape;
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(shadow);
+    painter.drawPath(outline.translated(bubbleShadowDepth, bubbleShadowDepth));
+    painter.setPen(pen);
+    painter.setBrush(body);
+    painter.drawPath(outline);
 }
 
 }  // namespace
@@ -66,23 +71,40 @@ void BubbleWindow::showText(const QString& text, QPoint globalPos, QWidget* owne
     create();
     windowHandle()->setTransientParent(owner ? owner->windowHandle() : nullptr);
     setGeometry(geometry_.window);
+    // Without a compositor a translucent pixel shows black: the window is cut to the bubble's
+    // shape and painted opaque.
+    winId();
+    composed_ = compositingActive(windowHandle());
+    if (composed_)
+        clearMask();
+    else
+        setMask(shapeMask());
     show();
     update();
+}
+
+QBitmap BubbleWindow::shapeMask() const
+{
+    QBitmap mask(geometry_.window.size());
+    mask.fill(Qt::color0);
+    QPainter painter(&mask);
+    drawShapes(painter, bubbleOutline(geometry_), Qt::color1, QPen(Qt::color1, 1), Qt::color1);
+    return mask;
 }
 
 void BubbleWindow::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QPainterPath shape = bubbleShape(geometry_);
-
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(shadowColor);
-    painter.drawPath(shape.translated(bubbleShadowDepth, bubbleShadowDepth));
-
-    painter.setPen(QPen(Qt::black, 1));
-    painter.setBrush(bubbleColor);
-    painter.drawPath(shape);
+    const QPainterPath outline = bubbleOutline(geometry_);
+    if (composed_) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        drawShapes(painter, outline, shadowColor, QPen(Qt::black, 1), bubbleColor);
+    } else {
+        // At a pixel ratio above 1 the edges are drawn finer than the mask cuts: its edge pixels
+        // get the shadow's grey rather than staying unpainted.
+        painter.fillRect(rect(), opaqueShadowColor);
+        drawShapes(painter, outline, opaqueShadowColor, QPen(Qt::black, 1), bubbleColor);
+    }
 
     // The same width as the layout measured, so that the lines break where they were counted.
     QRect textRect(0, 0, std::max(hintWidth, textSize_.width()), geometry_.body.height());

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -405,6 +406,36 @@ TEST_F(DirtreeTest, EditingALabelChangesOnlyItsText)
     dir.setReadonly(true);
     QTest::keyClick(&dir, Qt::Key_F2);
     EXPECT_EQ(QApplication::focusWidget(), &dir);
+}
+
+}  // namespace
+
+namespace {
+
+// A label wider than the tree at its designed width is not cut: the tree scrolls sideways, and
+// only then shows its horizontal scroll bar.
+TEST_F(DirtreeTest, LongLabelsScrollSidewaysInsteadOfBeingCut)
+{
+    const std::string longName = "Ein sehr langer Ordnername für die Ferienbilder";
+    tree.folder(longName + "/a");
+    dir.setDirectory(tree.root());
+    QTreeWidgetItem* parent = entryOf(tree.root());
+    ASSERT_TRUE(parent);
+    dir.expandItem(parent);
+    QTreeWidgetItem* item = entryOf(tree.path(longName + "/"));
+    ASSERT_TRUE(item);
+    dir.show();
+    struct Case { int width; bool scrolls; };
+    for (const Case c : {Case{145, true}, Case{2000, false}}) {
+        SCOPED_TRACE(c.width);
+        dir.resize(c.width, 300);
+        QCoreApplication::processEvents();
+        dir.scrollToItem(item);
+        const QRect label = dir.visualItemRect(item);
+        const int textWidth = dir.fontMetrics().horizontalAdvance(item->text(0));
+        EXPECT_GE(label.width(), textWidth) << "the whole label has room";
+        EXPECT_EQ(dir.horizontalScrollBar()->isVisible(), c.scrolls);
+    }
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The file list as assistive technology sees it in the real window: found over the accessibility
 // bus (AT-SPI) by name, as a screen reader or a desktop test tool finds it, and clicked with real
-// mouse events (xdotool). ctest runs it under xvfb-run with a session bus of its own and
+// mouse events (xdotool). ctest runs it on a virtual X server with a session bus of its own and
 // QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1.
 
 #include "form1_fixture.h"
@@ -19,7 +19,7 @@ protected:
     void SetUp() override
     {
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            GTEST_SKIP() << "needs an X server (run by ctest under xvfb-run)";
+            GTEST_SKIP() << "needs an X server (run by ctest on a virtual X server)";
         if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
             GTEST_SKIP() << "needs xdotool";
         // Qt's bridge comes up once it has reached the accessibility bus.

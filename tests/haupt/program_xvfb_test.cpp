@@ -1,16 +1,15 @@
 // The built program itself, started as a user starts it (a copy in a folder of its own, with the
 // settings file beside it) on a real X server, with and without a window manager (openbox, no
-// compositor), driven with xdotool and wmctrl. Run by ctest under xvfb-run.
+// compositor), driven with xdotool and wmctrl. Run by ctest on a virtual X server.
 
+#include "support/desktop.h"
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>
 
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRect>
-#include <QStandardPaths>
 #include <QThread>
 
 #include <cstdint>
@@ -23,50 +22,8 @@
 
 namespace {
 
-// Runs a tool to its end; its standard output, or an empty text when it failed.
-QString run(const QString& tool, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(tool, arguments);
-    if (!process.waitForFinished(10000) || process.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-}
-
-bool have(const char* tool) { return !QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty(); }
-
-template <typename Done>
-bool waitFor(Done done, int milliseconds = 10000)
-{
-    QDeadlineTimer deadline(milliseconds);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QThread::msleep(20);
-    }
-    return true;
-}
-
-// openbox for the lifetime of the object; ready once it answers as the window manager.
-class WindowManager
-{
-public:
-    WindowManager()
-    {
-        process_.start(QStringLiteral("openbox"), {});
-        ready_ = process_.waitForStarted() && waitFor([] { return !run("wmctrl", {"-m"}).isEmpty(); });
-    }
-    ~WindowManager()
-    {
-        process_.terminate();
-        process_.waitForFinished(3000);
-    }
-    bool ready() const { return ready_; }
-
-private:
-    QProcess process_;
-    bool ready_ = false;
-};
+using desktop::run;
+using desktop::waitFor;
 
 class ProgramTest : public ::testing::Test
 {
@@ -74,9 +31,9 @@ protected:
     void SetUp() override
     {
         if (qEnvironmentVariableIsEmpty("DISPLAY"))
-            GTEST_SKIP() << "needs an X server (run by ctest under xvfb-run)";
+            GTEST_SKIP() << "needs an X server (run by ctest on a virtual X server)";
         for (const char* tool : {"xdotool", "wmctrl", "openbox"})
-            if (!have(tool))
+            if (!desktop::have(tool))
                 GTEST_SKIP() << "needs " << tool;
         tree.folder("home");
         tree.folder("runtime");
@@ -200,7 +157,7 @@ TEST_F(ProgramTest, TheEndCueIsHeardWholeFromTheButtonAndTheMenu)
 
 TEST_F(ProgramTest, AWindowLeftMaximisedFullScreenOrMinimisedComesBackAtItsNormalBounds)
 {
-    const WindowManager openbox;
+    const desktop::WindowManager openbox;
     ASSERT_TRUE(openbox.ready());
     const std::string firstRun = "[WinPos]\r\nZIMRO_Top=45\r\nZIMRO_Left=4\r\nZIMRO_Height=306\r\nZIMRO_Width=675\r\n"
                              "[Ton]\r\nAnAus=0\r\n";

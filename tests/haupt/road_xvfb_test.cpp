@@ -1,5 +1,5 @@
 // The road of one rename and one delete in a real window on a real X server, driven by real
-// mouse events (xdotool), run by ctest under xvfb-run.
+// mouse events (xdotool), run by ctest on a virtual X server.
 
 #include "form1_fixture.h"
 
@@ -21,7 +21,7 @@ protected:
     void SetUp() override
     {
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            GTEST_SKIP() << "needs an X server (run by ctest under xvfb-run)";
+            GTEST_SKIP() << "needs an X server (run by ctest on a virtual X server)";
         if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
             GTEST_SKIP() << "needs xdotool";
         Form1Test::SetUp();
@@ -80,8 +80,9 @@ protected:
         if (hits.isEmpty())
             return {};
         form->dir->scrollTo(hits.first());
+        // On the label's start: a wide column reaches beyond the tree's view.
         const QRect r = form->dir->visualRect(hits.first());
-        return form->dir->viewport()->mapTo(form->dir, r.center());
+        return form->dir->viewport()->mapTo(form->dir, QPoint(r.left() + 24, r.center().y()));
     }
 };
 

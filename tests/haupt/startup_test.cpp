@@ -6,6 +6,7 @@
 #include "platform/paths.h"
 #include "settings.h"
 
+#include <QDir>
 #include <QTreeWidgetItem>
 
 #include <fstream>
@@ -132,8 +133,14 @@ TEST_F(StartupTest, TheStoredPlacementAndSoundSwitchAreRestored)
         EXPECT_EQ(outer(), QRect(4, 45, 900, 306)) << c.anAus;
     }
     form.reset();
+#ifdef _WIN32
+    // The system's writer rewrites the whole file with its own line ends (seen under Wine).
+    EXPECT_EQ(tree.read("ZIMRO.INI"),
+              "[WinPos]\r\nZIMRO_Left=4\r\nZIMRO_Top=45\r\nZIMRO_Width=900\r\nZIMRO_Height=306\r\n[Ton]\r\nAnAus=0\r\n");
+#else
     EXPECT_EQ(tree.read("ZIMRO.INI"),
               "[WinPos]\nZIMRO_Left=4\nZIMRO_Top=45\nZIMRO_Width=900\nZIMRO_Height=306\r\n[Ton]\nAnAus=0\n");
+#endif
 }
 
 TEST_F(StartupTest, ASettingsFileThatCannotBeWrittenIsReportedAndTheProgramEnds)
@@ -145,7 +152,8 @@ TEST_F(StartupTest, ASettingsFileThatCannotBeWrittenIsReportedAndTheProgramEnds)
     form.reset();
     ASSERT_EQ(dialogs::recorded().size(), 1);
     EXPECT_EQ(dialogs::recorded()[0].kind, "error");
-    EXPECT_EQ(dialogs::recorded()[0].text, QString::fromStdString("Kann nicht nach " + unreachable + " schreiben."));
+    EXPECT_EQ(dialogs::recorded()[0].text,
+              "Kann nicht nach " + QDir::toNativeSeparators(QString::fromStdString(unreachable)) + " schreiben.");
     EXPECT_FALSE(tree.exists("missing"));
 }
 

@@ -55,7 +55,7 @@ protected:
         form3 = std::make_unique<TForm3>(form->MaskEdit1, form->RxSlider1, form.get());
         form->setDialogs(form2.get(), form3.get());
         form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get(), 20000));
         QTest::qWait(500);
     }
 
@@ -90,11 +90,25 @@ protected:
         return QImage(dir.filePath(name + ".png")).convertToFormat(QImage::Format_RGB32);
     }
 
+    // A screenshot that shows what ready() looks for; the compositor may take a few frames
+    // to show a new window on a busy machine.
+    QImage screenshotShowing(const QString& name, const std::function<bool(const QImage&)>& ready)
+    {
+        QImage shot;
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            shot = screenshot(name);
+            if (shot.isNull() || ready(shot))
+                break;
+            QTest::qWait(250);
+        }
+        return shot;
+    }
+
     // Runs a handler that shows a modal dialog, and check while it is open.
     void whileOpen(const std::function<void()>& handler, QDialog* dialog, const std::function<void()>& check)
     {
         QTimer::singleShot(0, [&] {
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog));
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog, 20000));
             check();
             dialog->done(QDialog::Accepted);
         });
@@ -111,7 +125,9 @@ protected:
 // trail ends at the pointer's place over the button, above and to the right of it.
 TEST_F(WaylandTest, TheBubbleStandsBesideItsControl)
 {
-    const QImage main = screenshot("main");
+    const QImage main = screenshotShowing("main", [&](const QImage& shot) {
+        return changed(background, shot).width() >= form->frameGeometry().width() - 10;
+    });
     const QRect window = changed(background, main);
     ASSERT_FALSE(window.isEmpty()) << "the main window is not on the screen";
 
@@ -120,10 +136,10 @@ TEST_F(WaylandTest, TheBubbleStandsBesideItsControl)
     form->DFHint1->showBubble(button->toolTip(), pointer, button);
     QWidget* bubble = form->DFHint1->visibleBubble();
     ASSERT_NE(bubble, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(bubble));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(bubble, 20000));
     EXPECT_EQ(bubble->windowHandle()->transientParent(), form->windowHandle());
 
-    const QImage shown = screenshot("bubble");
+    const QImage shown = screenshotShowing("bubble", [](const QImage& shot) { return pixelsOf(shot, Qt::yellow) > 1000; });
     EXPECT_GT(pixelsOf(shown, Qt::yellow), 1000) << "no yellow bubble on the screen";
     const QRect drawn = changed(main, shown);
     // Where the pointer is on the screen: the main window's place there plus its place in it.
@@ -146,7 +162,8 @@ TEST_F(WaylandTest, TheDialogsBelongToTheMainWindow)
     });
     whileOpen([&] { form->SpeedButton5Click(); }, form2.get(), [&] {
         EXPECT_EQ(form2->windowHandle()->transientParent(), form->windowHandle());
-        const QImage info = screenshot("info");
+        const QImage info =
+            screenshotShowing("info", [](const QImage& shot) { return pixelsOf(shot, QColor(0, 255, 0)) > 200; });
         EXPECT_GT(pixelsOf(info, QColor(0, 255, 0)), 200) << "the info window's LCD is not on the screen";
     });
 }

@@ -122,16 +122,17 @@ ZIMRO_WINE=/usr/lib/wine/wine64
 # one kept alive, every test would pay for starting it.
 zimro_windows_wine() {
   export WINEPREFIX=$1 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  local faces=("MS Shell Dlg" "MS Shell Dlg 2" "MS Sans Serif" "Tahoma" "Segoe UI")
   wineserver -k 2>/dev/null || true
-  if ! [ -f "$WINEPREFIX/.zimro-ready" ]; then
+  if [ "$(cat "$WINEPREFIX/.zimro-ready" 2>/dev/null)" != "${faces[*]}" ]; then
     rm -rf "$WINEPREFIX"
     "$ZIMRO_WINE" wineboot -i >/dev/null 2>&1 </dev/null
     local key='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' face
-    for face in "MS Shell Dlg" "MS Shell Dlg 2" "MS Sans Serif" "Tahoma" "Segoe UI"; do
+    for face in "${faces[@]}"; do
       "$ZIMRO_WINE" reg add "$key" /v "$face" /t REG_SZ /d "Liberation Sans" /f >/dev/null 2>&1 </dev/null
     done
     wineserver -w
-    touch "$WINEPREFIX/.zimro-ready"
+    echo "${faces[*]}" >"$WINEPREFIX/.zimro-ready"
   fi
   wineserver -p >/dev/null 2>&1 </dev/null
   "$ZIMRO_WINE" cmd /c exit >/dev/null 2>&1 </dev/null

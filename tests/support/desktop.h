@@ -1,0 +1,75 @@
+#pragma once
+
+// Tools of a real X desktop for the tests on a virtual X server: running a command line tool, waiting
+// for a condition, and a window manager (openbox, which composes nothing) or a compositing
+// manager (xcompmgr) for the lifetime of an object. Header only.
+
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QString>
+#include <QStringList>
+#include <QThread>
+
+namespace desktop {
+
+// Runs a tool to its end; its standard output, or an empty text when it failed.
+inline QString run(const QString& tool, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(tool, arguments);
+    if (!process.waitForFinished(10000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+inline bool have(const char* tool) { return !QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty(); }
+
+// Polls done every 20 ms; false when it did not hold within the time.
+template <typename Done>
+bool waitFor(Done done, int milliseconds = 10000)
+{
+    QDeadlineTimer deadline(milliseconds);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+// A program of the desktop running beside the test until the object goes.
+class Helper
+{
+public:
+    // ready: how to tell that the program has taken up its work.
+    template <typename Ready>
+    Helper(const QString& program, const QStringList& arguments, Ready ready)
+    {
+        process_.start(program, arguments);
+        ready_ = process_.waitForStarted() && waitFor(ready);
+    }
+    ~Helper()
+    {
+        process_.terminate();
+        if (!process_.waitForFinished(3000))
+            process_.kill();
+    }
+    Helper(const Helper&) = delete;
+    Helper& operator=(const Helper&) = delete;
+
+    bool ready() const { return ready_; }
+
+private:
+    QProcess process_;
+    bool ready_ = false;
+};
+
+// openbox, ready once it answers as the window manager.
+class WindowManager : public Helper
+{
+public:
+    WindowManager() : Helper(QStringLiteral("openbox"), {}, [] { return !run("wmctrl", {"-m"}).isEmpty(); }) {}
+};
+
+}  // namespace desktop
