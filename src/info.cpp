@@ -26,29 +26,34 @@ QFont designFont(int pixelSize)
 }
 
 // The logo: the product name in large letters on a blue band, painted here so that it needs
-// no picture file and looks the same on every machine with the same fonts.
-QPixmap logo(const QSize& size)
+// no picture file, looks the same on every machine with the same fonts, and is drawn afresh at
+// the pixel ratio of the screen it is on (crisp at 200 % too).
+class Logo : public QWidget
 {
-    QPixmap pixmap(size);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient band(0, 0, 0, size.height());
-    band.setColorAt(0, QColor(0x10, 0x30, 0x80));
-    band.setColorAt(1, QColor(0x40, 0x80, 0xd0));
-    painter.fillRect(pixmap.rect(), band);
+public:
+    using QWidget::QWidget;
 
-    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    font.setBold(true);
-    font.setPixelSize(size.height() * 3 / 4);
-    font.setLetterSpacing(QFont::PercentageSpacing, 115);
-    painter.setFont(font);
-    const QRect textBox = pixmap.rect();
-    painter.setPen(QColor(0x00, 0x10, 0x40));
-    painter.drawText(textBox.translated(3, 3), Qt::AlignCenter, QStringLiteral("ZIMRO"));
-    painter.setPen(Qt::white);
-    painter.drawText(textBox, Qt::AlignCenter, QStringLiteral("ZIMRO"));
-    return pixmap;
-}
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QLinearGradient band(0, 0, 0, height());
+        band.setColorAt(0, QColor(0x10, 0x30, 0x80));
+        band.setColorAt(1, QColor(0x40, 0x80, 0xd0));
+        painter.fillRect(rect(), band);
+
+        QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+        font.setBold(true);
+        font.setPixelSize(height() * 3 / 4);
+        font.setLetterSpacing(QFont::PercentageSpacing, 115);
+        painter.setFont(font);
+        painter.setPen(QColor(0x00, 0x10, 0x40));
+        painter.drawText(rect().translated(3, 3), Qt::AlignCenter, QStringLiteral("ZIMRO"));
+        painter.setPen(Qt::white);
+        painter.drawText(rect(), Qt::AlignCenter, QStringLiteral("ZIMRO"));
+    }
+};
 
 } // namespace
 
@@ -75,11 +80,10 @@ TForm2::TForm2(QAction* ton1, QWidget* parent)
 
 void TForm2::createControls()
 {
-    Image1 = new QLabel(this);
+    Image1 = new Logo(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setAccessibleName(QStringLiteral("ZIMRO-Logo"));
     Image1->setGeometry(0, 0, 300, 80);
-    Image1->setPixmap(logo(Image1->size()));
 
     DFLCDPanel1 = new LcdPanel(this);
     DFLCDPanel1->setObjectName(QStringLiteral("DFLCDPanel1"));
@@ -94,7 +98,8 @@ void TForm2::createControls()
     DF3dLabel1->setTextColor(Qt::red);
     DF3dLabel1->setShadowColor(Qt::gray);
     DF3dLabel1->setShadowDepth(1);
-    DF3dLabel1->setText(QStringLiteral("ZIMRO UXE – Dateien in Serie umbenennen · www.example.org"));
+    // Broken where a reader expects it: the edition on a line of its own.
+    DF3dLabel1->setText(QStringLiteral("ZIMRO UXE\nDateien in Serie umbenennen"));
 
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -102,7 +107,9 @@ void TForm2::createControls()
     Label1->setGeometry(8, 184, 161, 33);
     Label1->setWordWrap(true);
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Label1->setText(QStringLiteral("© 1998–2026 Das ZIMRO-Team · zimro@example.org"));
+    // The years on the first line, the team on the second; a non-breaking hyphen keeps the
+    // team's name whole wherever a font's width would wrap it.
+    Label1->setText(QStringLiteral("© 1998–2026\nDas ZIMRO\u2011Team"));
 
     BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton),
                               QStringLiteral("OK"), this);

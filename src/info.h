@@ -27,7 +27,7 @@ public:
     // ton1: the main window's "Töne" item; its data is the sound switch (0 = sounds on).
     explicit TForm2(QAction* ton1, QWidget* parent = nullptr);
 
-    QLabel* Image1 = nullptr;
+    QWidget* Image1 = nullptr;   // the logo, painted at the screen's pixel ratio
     LcdPanel* DFLCDPanel1 = nullptr;
     ShadowLabel* DF3dLabel1 = nullptr;
     QLabel* Label1 = nullptr;

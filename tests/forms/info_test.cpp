@@ -21,6 +21,7 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QTest>
+#include <QTextLayout>
 #include <QTextBrowser>
 #include <QTimer>
 
@@ -142,8 +143,9 @@ TEST_F(InfoWindow, ControlsSitWhereTheLayoutPutsThem)
 
 TEST_F(InfoWindow, ShowsLogoVersionProductAndMaker)
 {
-    ASSERT_FALSE(form.Image1->pixmap().isNull());
-    EXPECT_EQ(form.Image1->pixmap().size(), QSize(300, 80));
+    const QImage logo = form.Image1->grab().toImage();
+    EXPECT_EQ(logo.size(), QSize(300, 80));
+    EXPECT_FALSE(boundsOf(logo, [](Rgb c) { return c.r > 240 && c.g > 240 && c.b > 240; }).isEmpty()) << "white letters";
     EXPECT_EQ(form.DFLCDPanel1->text(), QStringLiteral("Version ") + zimro::version);
     EXPECT_EQ(form.DFLCDPanel1->columns(), 12);
     EXPECT_EQ(form.DFLCDPanel1->rows(), 1);
@@ -153,13 +155,14 @@ TEST_F(InfoWindow, ShowsLogoVersionProductAndMaker)
     EXPECT_EQ(form.DFLCDPanel1->backgroundColor(), QColor(Qt::black));
 
     EXPECT_TRUE(form.DF3dLabel1->text().contains(QStringLiteral("ZIMRO UXE")));
-    EXPECT_TRUE(form.DF3dLabel1->text().contains(QStringLiteral("example.org")));
     EXPECT_EQ(form.DF3dLabel1->textColor(), QColor(Qt::red));
     EXPECT_EQ(form.DF3dLabel1->shadowDepth(), 1);
     EXPECT_EQ(form.DF3dLabel1->font().pixelSize(), 13);
 
     EXPECT_TRUE(form.Label1->wordWrap());
-    EXPECT_TRUE(form.Label1->text().contains(QStringLiteral("example.org")));
+    EXPECT_TRUE(form.Label1->text().contains(QStringLiteral("ZIMRO")));
+    for (const QString& text : {form.DF3dLabel1->text(), form.Label1->text()})
+        EXPECT_FALSE(text.contains(QStringLiteral("example."))) << "no placeholder address";
     EXPECT_EQ(form.BitBtn1->text(), QStringLiteral("OK"));
     EXPECT_FALSE(form.BitBtn1->icon().isNull());
     EXPECT_TRUE(form.BitBtn1->isDefault());
@@ -177,6 +180,79 @@ TEST_F(InfoWindow, ProductLineIsCentredWrappedAndShadowed)
     EXPECT_NEAR(red.left(), image.width() - 1 - red.right(), 3) << "centred across";
     EXPECT_NEAR(red.top(), image.height() - 1 - red.bottom(), 3) << "centred up and down";
     EXPECT_GT(red.height(), form.DF3dLabel1->fontMetrics().height() * 3 / 2) << "wrapped";
+}
+
+// The lines a text is broken into in a box of that width, as the label lays it out.
+QStringList linesOf(QString text, const QFont& font, int width)
+{
+    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        lines << text.mid(line.textStart(), line.textLength()).remove(QChar::LineSeparator).trimmed();
+    }
+    layout.endLayout();
+    return lines;
+}
+
+// Also where the window's font is wider or narrower than here: no line starts with a
+// separator and the team's name is never broken at its hyphen.
+TEST_F(InfoWindow, TextsBreakWhereAReaderExpects)
+{
+    for (const int pixels : {9, 11, 13, 16}) {
+        const struct { const char* name; QString text; QFont font; int width; } boxes[] = {
+            {"DF3dLabel1", form.DF3dLabel1->text(), form.DF3dLabel1->font(), form.DF3dLabel1->width() - 1},
+            {"Label1", form.Label1->text(), form.Label1->font(), form.Label1->contentsRect().width()},
+        };
+        for (auto box : boxes) {
+            box.font.setPixelSize(box.font.pixelSize() * pixels / 11);
+            const QStringList lines = linesOf(box.text, box.font, box.width);
+            SCOPED_TRACE(std::string(box.name) + " at " + std::to_string(pixels) + " px: " + lines.join(" | ").toStdString());
+            for (const QString& line : lines) {
+                ASSERT_FALSE(line.isEmpty());
+                EXPECT_FALSE(QStringLiteral("·–—-‑,;:").contains(line.front())) << "a line starts with a separator";
+                EXPECT_FALSE(QStringLiteral("-‑").contains(line.back())) << "broken at a hyphen";
+                if (line.contains(QStringLiteral("ZIMRO")) && box.text.contains(QStringLiteral("Team"))) {
+                    EXPECT_TRUE(line.contains(QStringLiteral("Team")));
+                }
+            }
+        }
+    }
+}
+
+// Painted at the pixel ratio of a 200 % screen, the letters' edges fall on device pixels: a
+// picture made at 100 % and blown up has its edges between pairs of equal pixels (blocky) or
+// spread over two pixels (blurred).
+TEST_F(InfoWindow, TheLogoIsCrispAtTwiceThePixelRatio)
+{
+    auto render = [&](qreal ratio) {
+        QImage image(QSize(300, 80) * ratio, QImage::Format_RGB32);
+        image.setDevicePixelRatio(ratio);
+        form.Image1->render(&image);
+        image.setDevicePixelRatio(1);
+        return image;
+    };
+    // Steps of more than half the range inside a pair of device pixels that a pixel at 100 %
+    // would cover.
+    auto stepsWithinPairs = [](const QImage& image) {
+        int steps = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x + 1 < image.width(); x += 2)
+                steps += std::abs(qGray(image.pixel(x + 1, y)) - qGray(image.pixel(x, y))) > 128;
+        return steps;
+    };
+    const QImage single = render(1);
+    const QImage twice = render(2);
+    ASSERT_EQ(twice.size(), QSize(600, 160));
+    const int crisp = stepsWithinPairs(twice);
+    EXPECT_GT(crisp, 100);
+    for (const Qt::TransformationMode mode : {Qt::FastTransformation, Qt::SmoothTransformation})
+        EXPECT_GT(crisp, 2 * stepsWithinPairs(single.scaled(600, 160, Qt::IgnoreAspectRatio, mode))) << int(mode);
 }
 
 TEST_F(InfoWindow, ShownTwiceItShowsTheSame)
