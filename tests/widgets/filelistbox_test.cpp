@@ -340,8 +340,11 @@ TEST(FileListBox, ShowsTheEntriesOfTheProcesssFolderOrNothing)
 TEST(FileListBox, ManyNamesScrollToTheCaretAndLeaveNoHourglass)
 {
     TempTree tree;
-    for (int i = 0; i < 150; ++i)
-        tree.file("f" + std::to_string(1000 + i));
+    for (int i = 0; i < 150; ++i) {
+        std::string name = "f";  // appended, as "f" + std::to_string(...) trips GCC 12's false -Wrestrict
+        name += std::to_string(1000 + i);
+        tree.file(name);
+    }
     FileListBox list;
     list.resize(150, 130);
     list.show();
