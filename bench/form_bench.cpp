@@ -212,22 +212,12 @@ int main(int argc, char** argv)
             b.form().Image1DragDrop();
         }));
     }
-    const bool perFile = cases.wanted("rename-per-file");
-    bench::Figures million;
-    if (cases.wanted("rename-1m") || perFile) {
+    if (cases.wanted("rename-1m")) {
         const std::string& folder = bench::imageSet(1000000);  // made before the peak is measured
         bench::printPeak("rename-1m", bench::peakRssMiB([&] {
             b.prepareSparse(folder);
             b.form().Image1DragDrop();
         }));
-        million = sparseRenameCase(b, "rename-1m", 1000000);
-    }
-    if (perFile) {
-        std::vector<bench::Point> points;
-        for (const std::size_t n : {std::size_t{10000}, std::size_t{100000}})
-            points.push_back({n, sparseRenameCase(b, n == 10000 ? "rename-sparse-10k" : "rename-sparse-100k", n)});
-        points.push_back({1000000, million});
-        bench::printPerFile("rename", points);
     }
     if (cases.wanted("rename-10k"))
         renameCase(b, "rename-10k", 10000);
@@ -266,6 +256,18 @@ int main(int argc, char** argv)
                 bench::keep(readdirAndSort(b.folder(), "*.jpg").size());
                 bench::keep(readdirAndSort(b.folder(), "*").size());
             });
+    }
+    // The million-file timings last, so that the 100,000-file ones run as they always have.
+    const bool perFile = cases.wanted("rename-per-file");
+    bench::Figures million;
+    if (cases.wanted("rename-1m") || perFile)
+        million = sparseRenameCase(b, "rename-1m", 1000000);
+    if (perFile) {
+        std::vector<bench::Point> points;
+        for (const std::size_t n : {std::size_t{10000}, std::size_t{100000}})
+            points.push_back({n, sparseRenameCase(b, n == 10000 ? "rename-sparse-10k" : "rename-sparse-100k", n)});
+        points.push_back({1000000, million});
+        bench::printPerFile("rename", points);
     }
     dialogs::stopAnswering();
     return 0;
