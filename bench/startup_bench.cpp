@@ -3,7 +3,7 @@
 //   startup-small  a home folder of 200 files, against a bare QApplication + QMainWindow
 //   startup-small-text  the same against that window with one menu, which needs the fonts
 //   startup-1m     a home folder of 1,000,000 files, against readdir + strcasecmp sort
-//   startup-per-file  the cost per file beyond the small start, at 10k, 100k and 1M files
+//   startup-per-file  the cost per file at 10k, 100k and 1M files
 // Each prints the peak memory of both sides (the children's maximum resident size).
 
 #include "harness.h"
@@ -74,12 +74,12 @@ int main(int argc, char** argv)
 {
     const bench::Cases cases(argc, argv);
     const bool perFile = cases.wanted("startup-per-file");
-    bench::Figures small, million;
-    if (cases.wanted("startup-small") || perFile) {
+    bench::Figures million;
+    if (cases.wanted("startup-small")) {
         bench::Scratch home;
         for (std::size_t i = 0; i < 200; ++i)
             ::close(::open((home.path() + bench::imageName(i)).c_str(), O_CREAT | O_WRONLY, 0644));
-        small = startCase("startup-small", 200, home.path(), probes + "/probe_bare_window");
+        startCase("startup-small", 200, home.path(), probes + "/probe_bare_window");
         // The bare window never needs a font before its first frame; the same window with one
         // menu does, as every window with text does: that is the font system's start.
         startCase("startup-small-text", 200, home.path(), probes + "/probe_text_window");
@@ -87,16 +87,14 @@ int main(int argc, char** argv)
     if (cases.wanted("startup-1m") || perFile)
         million = startCase("startup-1m", 1000000, bench::imageSet(1000000), probes + "/probe_readdir_sort");
     if (perFile) {
-        // The program's fixed cost is the small start's; what grows with the files is the rest.
-        // The baseline process has next to no fixed cost.
+        // At 10k files the program's fixed start dominates; what must not grow is the cost per
+        // file from 100k to 1M.
         std::vector<bench::Point> points;
         for (const std::size_t n : {std::size_t{10000}, std::size_t{100000}}) {
             const std::string name = "startup-" + std::to_string(n / 1000) + "k";
             points.push_back({n, startCase(name.c_str(), n, bench::imageSet(n), probes + "/probe_readdir_sort")});
         }
         points.push_back({1000000, million});
-        for (bench::Point& p : points)
-            p.figures.ours -= small.ours;
         bench::printPerFile("startup", points);
     }
     return 0;

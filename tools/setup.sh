@@ -8,7 +8,7 @@ ZIMRO_PACKAGES=(
   xvfb xauth xdotool imagemagick openbox wmctrl xcompmgr
   libxcb1-dev
   dbus at-spi2-core python3-gi gir1.2-atspi-2.0
-  attr acl
+  attr acl exfat-fuse exfatprogs
   clang libclang-rt-14-dev
   desktop-file-utils appstream dpkg-dev file lintian
   qt6-svg-dev

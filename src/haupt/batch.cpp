@@ -4,6 +4,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/sessionend.h"
 #include "widgets/filelistbox.h"
 #include "widgets/maskedit.h"
 #include "widgets/progressbar.h"
@@ -19,6 +20,11 @@ void TForm1::Image1DragDrop()
     cue("Wave_5");
     const int n = FileListBox1->count();
     for (int i = 0; i < n; ++i) {
+        // The program ending by a signal stops the batch before its next file, as "&Ja" does.
+        if (sessionend::endRequested()) {
+            ProgressBar1->setPosition(0);
+            return;
+        }
         ProgressBar1->setMax(FileListBox1->count());
         ProgressBar1->advance(1);
         if (!FileListBox1->isSelected(i))
@@ -52,6 +58,8 @@ void TForm1::Image2DragDrop()
     cue("Wave_5");
     const int n = FileListBox1->count();
     for (int i = 0; i < n; ++i) {
+        if (sessionend::endRequested())
+            return;  // ending by a signal: no further file is deleted
         if (!FileListBox1->isSelected(i))
             continue;
         const std::string name = FileListBox1->item(i);

@@ -1,5 +1,7 @@
 #include "platform/dialogs.h"
 
+#include "platform/sessionend.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QFileInfo>
@@ -11,6 +13,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <cstdio>
 #include <optional>
 #include <utility>
 
@@ -172,26 +175,44 @@ void showSingleOk(const QString& caption, std::optional<QStyle::StandardPixmap> 
     run(box);
 }
 
+// While the program ends by a signal no box opens: nobody may be left to answer it, and the
+// end must not wait for an answer. Its text goes to standard error instead.
+bool toStandardErrorWhileEnding(const QString& caption, const QString& text)
+{
+    if (!sessionend::endRequested())
+        return false;
+    std::fprintf(stderr, "%s: %s\n", qUtf8Printable(caption), qUtf8Printable(text));
+    return true;
+}
+
 }  // namespace
 
 int warningQuestion(const QString& text, const QStringList& buttons)
 {
     const QString caption = QStringLiteral("Warnung");
+    // A question without buttons could only be closed by its close box: it gets an "OK".
+    const QStringList shown = buttons.isEmpty() ? QStringList{QStringLiteral("OK")} : buttons;
+    // Ending, the question counts as answered with its default button, whether it was about
+    // to open or open when the end came (the end closes it with another answer).
+    const int byDefault = answerOfButton(shown.first());
+    if (toStandardErrorWhileEnding(caption, text))
+        return byDefault;
     if (const auto answer = seamAnswer(QStringLiteral("question"), caption, text))
         return *answer;
     QPointer<MessageDialog> box =
         new MessageDialog(activeParent(), caption, QStyle::SP_MessageBoxWarning, text);
-    // A question without buttons could only be closed by its close box: it gets an "OK".
-    const QStringList shown = buttons.isEmpty() ? QStringList{QStringLiteral("OK")} : buttons;
     for (const QString& button : shown)
         box->addAnswer(button, answerOfButton(button));
     box->finish();
     box->setCloseAnswer(Cancel, false);
-    return run(box);
+    const int answer = run(box);
+    return sessionend::endRequested() ? byDefault : answer;
 }
 
 void plainMessage(const QString& text)
 {
+    if (toStandardErrorWhileEnding(applicationTitle(), text))
+        return;
     if (seamAnswer(QStringLiteral("message"), applicationTitle(), text))
         return;
     showSingleOk(applicationTitle(), std::nullopt, text);
@@ -200,6 +221,8 @@ void plainMessage(const QString& text)
 void errorBox(const QString& message)
 {
     const QString text = message + QLatin1Char('.');
+    if (toStandardErrorWhileEnding(applicationTitle(), text))
+        return;
     if (seamAnswer(QStringLiteral("error"), applicationTitle(), text))
         return;
     showSingleOk(applicationTitle(), QStyle::SP_MessageBoxCritical, text);

@@ -1,6 +1,8 @@
 #pragma once
 
-// The system's message boxes and the application title.
+// The system's message boxes and the application title. While the program ends by a signal
+// (platform/sessionend) no box opens: its text goes to standard error, and a question answers
+// with its first button.
 
 #include <QString>
 #include <QStringList>

@@ -17,12 +17,7 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
-
-#ifndef RENAME_NOREPLACE
-#define RENAME_NOREPLACE (1 << 0)
-#endif
 
 namespace files {
 
@@ -64,28 +59,6 @@ Kind kindOfEntry(int dirFd, const dirent& entry)
     default:
         return Kind::Other;
     }
-}
-
-int renameNoReplace(const char* from, const char* to)
-{
-#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 28))
-    return renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
-#else
-    return static_cast<int>(syscall(SYS_renameat2, AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE));
-#endif
-}
-
-// link cannot replace an existing name either; the old name goes only once the new one stands.
-std::error_code moveByLink(const char* from, const char* to)
-{
-    if (link(from, to) != 0)
-        return lastError();
-    if (unlink(from) != 0) {
-        const std::error_code error = lastError();
-        unlink(to);
-        return error;
-    }
-    return {};
 }
 
 std::string readWhole(const char* path)
@@ -261,17 +234,6 @@ std::optional<FolderIdentity> folderIdentity(const std::string& path)
     if (holdsNul(path) || stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
         return std::nullopt;
     return FolderIdentity{std::uint64_t(st.st_dev), std::uint64_t(st.st_ino)};
-}
-
-std::error_code moveWithoutReplacing(const std::string& from, const std::string& to)
-{
-    if (holdsNul(from) || holdsNul(to))
-        return std::make_error_code(std::errc::invalid_argument);
-    if (renameNoReplace(from.c_str(), to.c_str()) == 0)
-        return {};
-    if (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP)
-        return moveByLink(from.c_str(), to.c_str());
-    return lastError();
 }
 
 std::error_code deleteFile(const std::string& name)

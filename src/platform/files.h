@@ -77,8 +77,22 @@ FolderEntries readFolder(const std::string& folder, std::error_code& error,
                          const std::function<void(std::size_t read)>& counted = {});
 
 // Moves from to to, both relative to the current folder, never replacing an existing entry:
-// renameat2(RENAME_NOREPLACE), or link + unlink where the file system refuses that flag.
+// renameat2(RENAME_NOREPLACE); where the file system refuses that flag, link + unlink; where
+// it refuses links too (exFAT, many network and phone file systems), the new name is reserved
+// with an empty file made with O_EXCL and the file renamed over it. Never check-then-rename.
 std::error_code moveWithoutReplacing(const std::string& from, const std::string& to);
+
+#ifndef _WIN32
+// The system calls of a move that a file system may refuse. A test puts in its own to stand
+// for such a file system; nullptr puts back the system's own.
+struct MoveCalls
+{
+    int (*renameNoReplace)(const char* from, const char* to);
+    int (*link)(const char* from, const char* to);
+    int (*rename)(const char* from, const char* to);
+};
+void setMoveCallsForTesting(const MoveCalls* calls);
+#endif
 
 // Deletes a file (not a folder), relative to the current folder.
 std::error_code deleteFile(const std::string& name);

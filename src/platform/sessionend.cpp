@@ -20,8 +20,11 @@ int& writeEnd()
     return fd;
 }
 
+volatile std::sig_atomic_t requested = 0;
+
 void onSignal(int)
 {
+    requested = 1;
     const char byte = 1;
     [[maybe_unused]] const auto written = ::write(writeEnd(), &byte, 1);
 }
@@ -48,5 +51,7 @@ void quitEventLoopOnSignals()
     for (const int signal : {SIGTERM, SIGHUP, SIGINT})
         ::sigaction(signal, &action, nullptr);
 }
+
+bool endRequested() { return requested != 0; }
 
 }  // namespace sessionend

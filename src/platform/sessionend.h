@@ -10,4 +10,8 @@ namespace sessionend {
 // Call once, after the application object exists.
 void quitEventLoopOnSignals();
 
+// Whether such a signal has come. From then on the program is ending: a batch stops before
+// its next file and no box opens, since nobody may be left to answer it.
+bool endRequested();
+
 }  // namespace sessionend

@@ -8,14 +8,21 @@
 
 namespace sessionend {
 
+namespace {
+bool requested = false;
+}
+
 void quitEventLoopOnSignals()
 {
     auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
     if (!app)
         return;
     QObject::connect(app, &QGuiApplication::commitDataRequest, app, [](QSessionManager&) {
+        requested = true;
         QCoreApplication::quit();
     });
 }
+
+bool endRequested() { return requested; }
 
 }  // namespace sessionend

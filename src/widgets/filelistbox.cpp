@@ -113,6 +113,9 @@ void FileListBox::reread()
 {
     if (directory_.empty())
         return;
+    // A re-read keeps nothing of the old entries, so they go before the folder is read: a big
+    // folder is not held twice.
+    dropEntries();
     try {
         enterOrThrow(directory_);
         readCurrentFolder(directory_, {});
@@ -154,14 +157,21 @@ void FileListBox::showNothingIn(const std::string& folder)
     showEntries({});
 }
 
-void FileListBox::showEntries(files::FolderEntries entries)
+// Quietly: showEntries follows, or the error of a re-read with showNothingIn.
+void FileListBox::dropEntries()
 {
-    // The old entries go before the new ones are sorted, so that a re-read of a big folder
-    // does not hold both.
     names_ = {};
     marks_ = {};
     selectedCount_ = 0;
     caret_ = -1;
+    anchor_ = -1;
+    press_ = {};
+}
+
+void FileListBox::showEntries(files::FolderEntries entries)
+{
+    // The old entries go before the new ones are filtered and sorted.
+    dropEntries();
     names_ = filelist::listedNames(std::move(entries), mask_);
     marks_.assign(names_.size(), 0);
     caret_ = names_.empty() ? -1 : 0;

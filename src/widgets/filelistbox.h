@@ -132,6 +132,7 @@ private:
     void readCurrentFolder(const std::string& shownAs, files::FolderEntries known);
     void returnAfterFailedRead(const std::string& target);
     void showNothingIn(const std::string& folder);
+    void dropEntries();
     void showEntries(files::FolderEntries entries);
     std::size_t checked(int i) const;
     void clickEntry(int i, Qt::KeyboardModifiers modifiers);

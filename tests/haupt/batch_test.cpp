@@ -1,5 +1,7 @@
 #include "form1_fixture.h"
 
+#include "support/exfat.h"
+
 #include "support/isolation.h"
 #include "widgets/progressbar.h"
 
@@ -85,6 +87,36 @@ TEST_F(Form1Test, ARenameNeverOverwritesAndIgnoringLeavesAGap)
     EXPECT_EQ(dialogs::recorded()[0].caption, "Warnung");
     EXPECT_EQ(dialogs::recorded()[0].text, "Kann Datei a nicht umbenennen .Abbrechen ?");
     EXPECT_EQ(numberText(), "00004");
+}
+
+// A camera's card (exFAT through FUSE) refuses RENAME_NOREPLACE and hard links and ignores
+// the case of names: the batch still numbers the photos, and a name taken in another case is
+// asked about and kept.
+TEST_F(Form1Test, TheBatchRenamesOnACameraCardAndAsksAboutATakenName)
+{
+    const ExfatImage card;
+    if (!card.ok())
+        GTEST_SKIP() << card.reason();
+    TempTree onCard(card.mountPoint());
+    onCard.file("DSC01.JPG", "1");
+    onCard.file("DSC02.JPG", "2");
+    onCard.file("DSC03.JPG", "3");
+    onCard.file("urlaub 00002.jpg", "taken");
+    form->FileListBox1->setDirectory(onCard.root());
+    mark({"DSC01.JPG", "DSC02.JPG", "DSC03.JPG"});
+    form->Edit1->setText("Urlaub ");
+    form->Edit2->setText(".jpg");
+    dialogs::answerNext(dialogs::Ignore);
+
+    form->Image1DragDrop();
+
+    EXPECT_EQ(onCard.read("Urlaub 00001.jpg"), "1");
+    EXPECT_EQ(onCard.read("DSC02.JPG"), "2");
+    EXPECT_EQ(onCard.read("urlaub 00002.jpg"), "taken");
+    EXPECT_EQ(onCard.read("Urlaub 00003.jpg"), "3");
+    ASSERT_EQ(dialogs::recorded().size(), 1);
+    EXPECT_EQ(dialogs::recorded()[0].text, "Kann Datei DSC02.JPG nicht umbenennen .Abbrechen ?");
+    EXPECT_EQ(entries(), (std::vector<std::string>{"DSC02.JPG", "Urlaub 00001.jpg", "urlaub 00002.jpg", "Urlaub 00003.jpg"}));
 }
 
 TEST_F(Form1Test, AnsweringYesStopsAtOnceWithoutRereading)

@@ -12,6 +12,7 @@ TEST(SessionEnd, ASignalEndsTheEventLoopAndTheProgramGoesOn)
 {
     sessionend::quitEventLoopOnSignals();
     sessionend::quitEventLoopOnSignals();   // a second call changes nothing
+    EXPECT_FALSE(sessionend::endRequested());
     for (const int signal : {SIGTERM, SIGHUP}) {
         QTimer::singleShot(50, [signal] { std::raise(signal); });
         QTimer guard;
@@ -24,5 +25,6 @@ TEST(SessionEnd, ASignalEndsTheEventLoopAndTheProgramGoesOn)
         guard.start(5000);
         EXPECT_EQ(QCoreApplication::exec(), 0) << signal;
         EXPECT_FALSE(timedOut) << signal;
+        EXPECT_TRUE(sessionend::endRequested()) << "what runs from now on stops instead of acting";
     }
 }
