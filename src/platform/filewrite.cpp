@@ -186,13 +186,9 @@ std::error_code rewriteInPlace(int fd, std::string_view content, bool& touched)
     return {};
 }
 
-}  // namespace
-
-std::error_code createFile(const std::string& path, std::string_view content)
+// Puts the filled temporary file in the place of path, in one rename.
+std::error_code moveIntoPlace(TempCopy& temp, const std::string& path)
 {
-    TempCopy temp(path, 0666);
-    if (std::error_code e = temp.fill(content))
-        return e;
     if (std::error_code e = temp.close())
         return e;
     if (::rename(temp.name().c_str(), path.c_str()) != 0)
@@ -200,6 +196,16 @@ std::error_code createFile(const std::string& path, std::string_view content)
     temp.keep();
     syncFolderOf(path);
     return {};
+}
+
+}  // namespace
+
+std::error_code createFile(const std::string& path, std::string_view content)
+{
+    TempCopy temp(path, 0666);
+    if (std::error_code e = temp.fill(content))
+        return e;
+    return moveIntoPlace(temp, path);
 }
 
 std::error_code replaceContent(const std::string& path, const struct stat& old, std::string_view content)
@@ -214,15 +220,8 @@ std::error_code replaceContent(const std::string& path, const struct stat& old, 
     TempCopy temp(path, 0600);
     if (std::error_code e = temp.fill(content))
         return e;
-    if (st.st_nlink == 1 && carryOver(file.get(), st, temp.fd())) {
-        if (std::error_code e = temp.close())
-            return e;
-        if (::rename(temp.name().c_str(), path.c_str()) != 0)
-            return lastError();
-        temp.keep();
-        syncFolderOf(path);
-        return {};
-    }
+    if (st.st_nlink == 1 && carryOver(file.get(), st, temp.fd()))
+        return moveIntoPlace(temp, path);
     bool touched = false;
     if (std::error_code e = rewriteInPlace(file.get(), content, touched)) {
         if (touched)

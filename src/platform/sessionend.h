@@ -2,7 +2,8 @@
 
 // The end of the desktop session: a logout or shutdown that ends the program with a signal
 // (SIGTERM, SIGHUP, SIGINT) instead of closing its window ends the event loop the ordinary way,
-// so that the windows go in order and the settings are written.
+// so that the windows go in order and the settings are written. On Windows the session's own
+// end (Qt's commitDataRequest) does the same.
 
 namespace sessionend {
 

@@ -3,20 +3,25 @@
 #include <QGuiApplication>
 #include <QSessionManager>
 
-// Windows ends a session with its own messages, which Qt turns into commitDataRequest: the
-// program then ends the ordinary way, as it does on a signal elsewhere.
+// Windows ends a session with its own messages (WM_QUERYENDSESSION), which Qt turns into
+// commitDataRequest: from then on the program ends the ordinary way, with the same rules as
+// on a signal elsewhere.
 
 namespace sessionend {
 
 namespace {
+
 bool requested = false;
-}
+
+}  // namespace
 
 void quitEventLoopOnSignals()
 {
     auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    if (!app)
+    static bool installed = false;
+    if (!app || installed)
         return;
+    installed = true;
     QObject::connect(app, &QGuiApplication::commitDataRequest, app, [](QSessionManager&) {
         requested = true;
         QCoreApplication::quit();

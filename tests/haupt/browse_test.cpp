@@ -9,7 +9,6 @@
 #include <QToolButton>
 
 #include <filesystem>
-#include <optional>
 
 using Names = std::vector<std::string>;
 
@@ -153,17 +152,9 @@ TEST_F(BrowseTest, AfterAFailedClickTheBatchesActOnNothingTheUserDidNotSee)
     tree.file("y/a", "A");
     tree.file("y/b", "B");
     tree.file("y/c", "C");
-    std::optional<AsUser> user;
-    if (::geteuid() == 0) {
-        const passwd* nobody = ::getpwnam("nobody");
-        if (!nobody)
-            GTEST_SKIP() << "needs the user nobody";
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(tree.root()))
-            ::chown(entry.path().c_str(), nobody->pw_uid, nobody->pw_gid);
-        ::chmod(tree.root().c_str(), 0777);
-        user.emplace();
-        ASSERT_TRUE(user->ok()) << user->reason();
-    }
+    const auto user = ordinaryUserOwning(tree.root());
+    if (user && !user->ok())
+        GTEST_SKIP() << user->reason();
     clickFolder("x/");
     form->AuswahlClick();
     ASSERT_EQ(form->FileListBox1->selectedCount(), 3);

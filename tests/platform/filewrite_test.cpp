@@ -31,6 +31,16 @@ std::string run(const std::string& command)
     return ::pclose(pipe) == 0 ? out : "failed: " + command + ": " + out;
 }
 
+// A path in single quotes for the shell (the test folders hold no quote). Built by appending:
+// "'" + path + "'" trips a false -Wrestrict in GCC 12's optimiser.
+std::string quoted(const std::string& path)
+{
+    std::string out(1, '\'');
+    out += path;
+    out += '\'';
+    return out;
+}
+
 bool haveTools() { return run("command -v ln setfattr getfattr setfacl getfacl").find("failed") == std::string::npos; }
 
 struct stat statOf(const std::string& path)
@@ -54,7 +64,7 @@ TEST(SettingsWrite, HardLinkedFileIsRewrittenInPlaceAndKeepsItsLinks)
         GTEST_SKIP() << "needs ln, attr and acl";
     TempTree tree;
     tree.file("Z.INI", oldText);
-    ASSERT_EQ(run("ln '" + tree.path("Z.INI") + "' '" + tree.path("other name") + "'"), "");
+    ASSERT_EQ(run("ln " + quoted(tree.path("Z.INI")) + " " + quoted(tree.path("other name"))), "");
     const struct stat before = statOf(tree.path("Z.INI"));
 
     ASSERT_FALSE(profile::writeString(tree.path("Z.INI"), "WinPos", "ZIMRO_Top", "45"));
@@ -77,7 +87,7 @@ TEST(SettingsWrite, AttributesAclOwnerAndModeSurviveTheReplace)
         GTEST_SKIP() << "needs ln, attr and acl";
     TempTree tree;
     tree.file("Z.INI", oldText);
-    const std::string file = "'" + tree.path("Z.INI") + "'";
+    const std::string file = quoted(tree.path("Z.INI"));
     const std::string setUp = run("setfattr -n user.herkunft -v Kamera " + file + " && setfacl -m u:nobody:rw,g:daemon:r "
                                   + file + " && chown nobody:nogroup " + file + " && chmod 0640 " + file);
     if (setUp.find("Operation not supported") != std::string::npos)
@@ -105,9 +115,9 @@ TEST(SettingsWrite, AFolderDefaultAclDoesNotCreepOntoTheFile)
         GTEST_SKIP() << "needs ln, attr and acl";
     TempTree tree;
     tree.file("dir/Z.INI", oldText);
-    const std::string file = "'" + tree.path("dir/Z.INI") + "'";
+    const std::string file = quoted(tree.path("dir/Z.INI"));
     const std::string acl = run("getfacl -c " + file);
-    const std::string setUp = run("setfacl -d -m u:nobody:rwx '" + tree.path("dir") + "'");
+    const std::string setUp = run("setfacl -d -m u:nobody:rwx " + quoted(tree.path("dir")));
     if (setUp.find("Operation not supported") != std::string::npos)
         GTEST_SKIP() << "this file system keeps no ACLs";
     ASSERT_EQ(setUp, "");

@@ -1,8 +1,7 @@
 #pragma once
 
 // The read rules of profile files as one table: our own parser answers each row, and so does
-// the system's GetPrivateProfileStringW on Windows, through a real file. Where the two differ,
-// the row says what the system answers (seen under Wine).
+// the system's GetPrivateProfileStringW on Windows, through a real file.
 
 #include <optional>
 #include <string>

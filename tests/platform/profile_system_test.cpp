@@ -5,18 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
-
 namespace {
 
-// What the system's own functions answer where they differ from our parser (Wine's
-// GetPrivateProfileStringW); empty where the program's own reader is the system.
-const std::map<std::string, std::optional<std::string>> systemDiffers = {
-#ifdef _WIN32
-#endif
-};
-
-// The whole table once more through a real file and the system's read function.
+// The whole table once more through a real file and the system's read function: on Windows
+// GetPrivateProfileStringW, which answers every row as our parser does (under Wine 8).
 TEST(ProfileSystem, TheTableReadThroughARealFile)
 {
     TempTree tree;
@@ -24,9 +16,7 @@ TEST(ProfileSystem, TheTableReadThroughARealFile)
     for (const ProfileReadCase& c : profileReadCases()) {
         const std::string name = "case" + std::to_string(index++) + ".ini";
         tree.file(name, c.text);
-        const auto differs = systemDiffers.find(c.what);
-        const std::optional<std::string> expected = differs != systemDiffers.end() ? differs->second : c.expected;
-        EXPECT_EQ(profile::readString(tree.path(name), c.section, c.key), expected) << c.what;
+        EXPECT_EQ(profile::readString(tree.path(name), c.section, c.key), c.expected) << c.what;
         EXPECT_EQ(profile::findValue(c.text, c.section, c.key), c.expected) << c.what;
     }
 }

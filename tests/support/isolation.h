@@ -7,7 +7,9 @@
 #include <cerrno>
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -18,6 +20,7 @@
 #include <sched.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -175,3 +178,21 @@ private:
     int groups_ = 0;
     std::string reason_;
 };
+
+// Where the process is root: gives folder and everything in it to the user nobody and acts as
+// nobody until the returned object goes (ok() false where there is no such user). Elsewhere the
+// process already is an ordinary user: nothing changes and nullptr comes back.
+inline std::unique_ptr<AsUser> ordinaryUserOwning(const std::string& folder)
+{
+    if (::geteuid() != 0)
+        return nullptr;
+    if (const passwd* nobody = ::getpwnam("nobody")) {
+        std::error_code ec;
+        ::chown(folder.c_str(), nobody->pw_uid, nobody->pw_gid);
+        for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
+             !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+            ::lchown(it->path().c_str(), nobody->pw_uid, nobody->pw_gid);
+        ::chmod(folder.c_str(), 0777);
+    }
+    return std::make_unique<AsUser>("nobody");
+}

@@ -16,7 +16,6 @@
 #include <QTest>
 
 #include <filesystem>
-#include <optional>
 #include <set>
 
 #include <sys/stat.h>
@@ -319,17 +318,9 @@ TEST(FileListBox, ShowsTheEntriesOfTheProcesssFolderOrNothing)
         tree.file("x/a");
         tree.file("x/b");
         tree.file("y/secret");
-        std::optional<AsUser> user;
-        if (::geteuid() == 0) {
-            const passwd* nobody = ::getpwnam("nobody");
-            if (!nobody)
-                GTEST_SKIP() << "needs the user nobody";
-            for (const auto& entry : std::filesystem::recursive_directory_iterator(tree.root()))
-                ::chown(entry.path().c_str(), nobody->pw_uid, nobody->pw_gid);
-            ::chmod(tree.root().c_str(), 0777);
-            user.emplace();
-            ASSERT_TRUE(user->ok()) << user->reason();
-        }
+        const auto user = ordinaryUserOwning(tree.root());
+        if (user && !user->ok())
+            GTEST_SKIP() << user->reason();
         ::chmod(tree.path("y").c_str(), 0300);
 
         FileListBox list;
@@ -349,8 +340,11 @@ TEST(FileListBox, ShowsTheEntriesOfTheProcesssFolderOrNothing)
 TEST(FileListBox, ManyNamesScrollToTheCaretAndLeaveNoHourglass)
 {
     TempTree tree;
-    for (int i = 0; i < 150; ++i)
-        tree.file("f" + std::to_string(1000 + i));
+    for (int i = 0; i < 150; ++i) {
+        std::string name = "f";  // appended, as "f" + std::to_string(...) trips GCC 12's false -Wrestrict
+        name += std::to_string(1000 + i);
+        tree.file(name);
+    }
     FileListBox list;
     list.resize(150, 130);
     list.show();
