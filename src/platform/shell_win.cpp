@@ -6,6 +6,7 @@
 #include <QPixmap>
 
 #include <windows.h>
+#include <objbase.h>
 #include <shellapi.h>
 
 // The shell's own display names and small icons (SHGetFileInfoW, SHGetStockIconInfo).
@@ -20,6 +21,14 @@ std::wstring wide(std::string_view wtf8)
     return std::wstring(units.begin(), units.end());
 }
 
+// The shell's functions want COM on the calling thread; the windows platform starts it, the
+// offscreen one does not. Once per thread, left running until the thread ends.
+void needCom()
+{
+    thread_local const HRESULT started = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    (void)started;
+}
+
 // Takes the icon's picture and gives the handle back to the system.
 QPixmap pixmapOf(HICON icon)
 {
@@ -32,6 +41,7 @@ QPixmap pixmapOf(HICON icon)
 
 QPixmap folderPixmap(bool open)
 {
+    needCom();
     SHFILEINFOW info{};
     const UINT flags = SHGFI_ICON | SHGFI_SMALLICON | SHGFI_USEFILEATTRIBUTES | (open ? SHGFI_OPENICON : 0);
     if (!SHGetFileInfoW(L"folder", FILE_ATTRIBUTE_DIRECTORY, &info, sizeof info, flags))
@@ -41,6 +51,7 @@ QPixmap folderPixmap(bool open)
 
 QPixmap stockPixmap(SHSTOCKICONID id)
 {
+    needCom();
     SHSTOCKICONINFO info{};
     info.cbSize = sizeof info;
     if (FAILED(SHGetStockIconInfo(id, SHGSI_ICON | SHGSI_SMALLICON, &info)))
@@ -62,6 +73,7 @@ QIcon iconOf(const QPixmap& normal, const QPixmap& selected)
 
 QString displayName(std::string_view path)
 {
+    needCom();
     SHFILEINFOW info{};
     if (SHGetFileInfoW(wide(path).c_str(), 0, &info, sizeof info, SHGFI_DISPLAYNAME) && info.szDisplayName[0])
         return QString::fromWCharArray(info.szDisplayName);

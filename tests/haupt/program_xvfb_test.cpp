@@ -73,6 +73,12 @@ protected:
         return window.section('\n', 0, 0);
     }
 
+    int windowsShown() const
+    {
+        const QString ids = run("xdotool", {"search", "--onlyvisible", "--pid", QString::number(program->processId())});
+        return ids.isEmpty() ? 0 : int(ids.count('\n')) + 1;
+    }
+
     bool ended() { return program->waitForFinished(10000) && program->exitCode() == 0; }
 
     // The client area's place and size on screen.
@@ -143,7 +149,8 @@ TEST_F(ProgramTest, TheEndCueIsHeardWholeFromTheButtonAndTheMenu)
         const int clientTop = r.bottom() + 1 - 260;   // the menu bar above the 260 px client area
         if (way.client.isNull()) {
             click(r.x() + 18, r.y() + (clientTop - r.y()) / 2);
-            QThread::msleep(300);
+            // The menu is open once the program shows a second window.
+            EXPECT_TRUE(waitFor([&] { return windowsShown() > 1; }));
             click(r.x() + 30, clientTop + 12);
         } else {
             click(r.x() + way.client.x(), clientTop + way.client.y());

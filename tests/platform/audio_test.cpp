@@ -37,6 +37,17 @@ std::vector<std::uint8_t> cueSamples(const QByteArray& file, int count)
     return {data.begin(), data.end()};
 }
 
+// The 16-bit frames the disk driver wrote into a file.
+std::vector<std::int16_t> framesIn(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<char> bytes{std::istreambuf_iterator<char>(in), {}};
+    std::vector<std::int16_t> frames(bytes.size() / 2);
+    if (!frames.empty())
+        std::memcpy(frames.data(), bytes.data(), frames.size() * 2);
+    return frames;
+}
+
 constexpr int silentAbove = 128; // half a step of the 8-bit cues, in 16-bit units
 
 // SDL's disk driver writes what the device would play, in real time, into a file.
@@ -51,15 +62,7 @@ protected:
     }
     static void TearDownTestSuite() { tree.reset(); }
 
-    static std::vector<std::int16_t> output()
-    {
-        std::ifstream in(tree->path("out.raw"), std::ios::binary);
-        const std::vector<char> bytes{std::istreambuf_iterator<char>(in), {}};
-        std::vector<std::int16_t> frames(bytes.size() / 2);
-        if (!frames.empty())
-            std::memcpy(frames.data(), bytes.data(), frames.size() * 2);
-        return frames;
-    }
+    static std::vector<std::int16_t> output() { return framesIn(tree->path("out.raw")); }
 
     // The output written since `from`, once `done` holds for it or after a generous bound.
     template <typename Done>
@@ -226,15 +229,7 @@ protected:
         setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
     }
     bool fileExists() const { return std::ifstream(file).good(); }
-    std::vector<std::int16_t> output() const
-    {
-        std::ifstream in(file, std::ios::binary);
-        const std::vector<char> bytes{std::istreambuf_iterator<char>(in), {}};
-        std::vector<std::int16_t> frames(bytes.size() / 2);
-        if (!frames.empty())
-            std::memcpy(frames.data(), bytes.data(), frames.size() * 2);
-        return frames;
-    }
+    std::vector<std::int16_t> output() const { return framesIn(file); }
 
     std::unique_ptr<TempTree> folder;
     std::string file;

@@ -5,10 +5,12 @@
 // manager (xcompmgr) for the lifetime of an object. Header only.
 
 #include <QDeadlineTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QThread>
 
 namespace desktop {
@@ -65,11 +67,23 @@ private:
     bool ready_ = false;
 };
 
-// openbox, ready once it answers as the window manager.
-class WindowManager : public Helper
+// openbox, ready once it has run its start-up command (it names itself the window manager
+// earlier, before it manages the windows that appear).
+class WindowManager
 {
 public:
-    WindowManager() : Helper(QStringLiteral("openbox"), {}, [] { return !run("wmctrl", {"-m"}).isEmpty(); }) {}
+    WindowManager()
+        : started_(folder_.filePath(QStringLiteral("started")))
+        , helper_(QStringLiteral("openbox"), {QStringLiteral("--startup"), QStringLiteral("touch ") + started_},
+                  [this] { return QFileInfo::exists(started_) && !run("wmctrl", {"-m"}).isEmpty(); })
+    {
+    }
+    bool ready() const { return helper_.ready(); }
+
+private:
+    QTemporaryDir folder_;
+    QString started_;
+    Helper helper_;
 };
 
 }  // namespace desktop

@@ -9,7 +9,8 @@ ZIMRO_WINDOWS_PACKAGES=(
 
 ZIMRO_WINDOWS_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 ZIMRO_WINDOWS_TOOLCHAIN=$ZIMRO_WINDOWS_DIR/mingw-w64-x86_64.cmake
-ZIMRO_WINDOWS_JOBS=${ZIMRO_WINDOWS_JOBS:-8}
+# The one-time Qt build takes every core unless told otherwise.
+ZIMRO_WINDOWS_JOBS=${ZIMRO_WINDOWS_JOBS:-$(nproc)}
 
 # Qt's configuration for one static zimro.exe: Widgets and Test only, bundled third-party
 # libraries, no OpenGL (the Windows plugin does not compile with it half off), no tablet

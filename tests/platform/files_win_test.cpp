@@ -1,0 +1,138 @@
+// The Windows file layer against the real system calls (run under Wine): drive roots, the
+// find functions' attributes, moving without replacing, deleting, and names whose UTF-16 is
+// not valid (an unpaired surrogate) kept from listing to system call.
+
+#include "platform/files.h"
+#include "platform/widechar.h"
+
+#include "support/tempdir.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <map>
+
+namespace {
+
+std::wstring wide(const std::string& wtf8)
+{
+    const std::u16string units = widechar::fromWtf8(wtf8);
+    return std::wstring(units.begin(), units.end());
+}
+
+void makeFile(const std::string& path, DWORD attributes = FILE_ATTRIBUTE_NORMAL)
+{
+    const HANDLE h = CreateFileW(wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributes, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE) << path;
+    CloseHandle(h);
+}
+
+class FilesWinTest : public ::testing::Test
+{
+protected:
+    FilesWinTest() : before_(files::currentFolder()) { EXPECT_FALSE(files::enterFolder(tree.root())); }
+    ~FilesWinTest() override { files::enterFolder(before_); }
+
+    std::map<std::string, files::Attributes> listed() const
+    {
+        std::map<std::string, files::Attributes> seen;
+        EXPECT_FALSE(files::forEachEntry(tree.root(), [&](std::string_view name, files::Kind kind) {
+            seen.emplace(std::string(name), files::attributesOf(tree.root(), name, kind));
+        }));
+        return seen;
+    }
+
+    TempTree tree;
+
+private:
+    std::string before_;
+};
+
+}  // namespace
+
+TEST(FilesWin, DrivesAreTheRootsUpperCaseWithABackslash)
+{
+    EXPECT_EQ(files::startFolder(), "C:");
+    const auto roots = files::roots();
+    ASSERT_FALSE(roots.empty());
+    bool sawC = false;
+    for (const files::Root& root : roots) {
+        ASSERT_EQ(root.path.size(), 3u) << root.path;
+        EXPECT_TRUE(root.path[0] >= 'A' && root.path[0] <= 'Z') << root.path;
+        EXPECT_EQ(root.path.substr(1), ":\\");
+        if (root.path == "C:\\") {
+            sawC = true;
+            EXPECT_EQ(root.kind, files::RootKind::Fixed);
+        }
+    }
+    EXPECT_TRUE(sawC);
+}
+
+TEST_F(FilesWinTest, AttributesComeFromTheSystem)
+{
+    tree.file("plain.jpg");
+    tree.folder("sub");
+    makeFile(tree.path("secret.txt"), FILE_ATTRIBUTE_HIDDEN);
+    makeFile(tree.path("system.bin"), FILE_ATTRIBUTE_SYSTEM);
+    const auto seen = listed();
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_TRUE(seen.at("sub").directory);
+    EXPECT_FALSE(seen.at("plain.jpg").hidden);
+    EXPECT_TRUE(seen.at("plain.jpg").archive);
+    EXPECT_TRUE(seen.at("secret.txt").hidden);
+    EXPECT_TRUE(seen.at("system.bin").system);
+    EXPECT_TRUE(files::isFolder(tree.path("sub")));
+    EXPECT_FALSE(files::isFolder(tree.path("plain.jpg")));
+    SetFileAttributesW(wide(tree.path("secret.txt")).c_str(), FILE_ATTRIBUTE_NORMAL);
+    SetFileAttributesW(wide(tree.path("system.bin")).c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+TEST_F(FilesWinTest, MovingNeverReplacesAndDeletingTakesFilesOnly)
+{
+    tree.file("a.jpg", "A");
+    tree.file("b.jpg", "B");
+    tree.folder("sub");
+    const std::error_code refused = files::moveWithoutReplacing("a.jpg", "b.jpg");
+    EXPECT_EQ(refused.value(), ERROR_ALREADY_EXISTS);
+    EXPECT_EQ(tree.read("a.jpg"), "A");
+    EXPECT_EQ(tree.read("b.jpg"), "B");
+    EXPECT_FALSE(files::moveWithoutReplacing("a.jpg", "c.jpg"));
+    EXPECT_EQ(tree.read("c.jpg"), "A");
+    EXPECT_FALSE(tree.exists("a.jpg"));
+    EXPECT_TRUE(files::deleteFile("sub"));
+    EXPECT_TRUE(tree.exists("sub"));
+    EXPECT_FALSE(files::deleteFile("c.jpg"));
+    EXPECT_FALSE(tree.exists("c.jpg"));
+    EXPECT_TRUE(files::deleteFile("c.jpg"));
+}
+
+TEST_F(FilesWinTest, ANameWithAnUnpairedSurrogateSurvivesListingAndRenaming)
+{
+    const std::string lone = widechar::toWtf8(std::u16string{u'x', char16_t(0xD800), u'.', u'j', u'p', u'g'});
+    const HANDLE h = CreateFileW(wide(tree.path(lone)).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        GTEST_SKIP() << "this file system cannot hold the name (Wine keeps names as UTF-8 on the Unix side)";
+    CloseHandle(h);
+    const auto seen = listed();
+    ASSERT_EQ(seen.size(), 1u);
+    const std::string name = seen.begin()->first;
+    EXPECT_EQ(name, lone);
+    EXPECT_FALSE(files::moveWithoutReplacing(name, "y.jpg"));
+    EXPECT_FALSE(files::moveWithoutReplacing("y.jpg", name));
+    EXPECT_EQ(listed().begin()->first, lone);
+    EXPECT_FALSE(files::deleteFile(name));
+    EXPECT_TRUE(listed().empty());
+}
+
+TEST_F(FilesWinTest, TheCurrentFolderFollowsAndEndsInABackslash)
+{
+    tree.folder("Fotos");
+    EXPECT_FALSE(files::enterFolder(tree.path("Fotos")));
+    const std::string now = files::currentFolder();
+    EXPECT_EQ(now.back(), '\\');
+    EXPECT_TRUE(files::folderIdentity(now) == files::folderIdentity(tree.path("Fotos")));
+    EXPECT_TRUE(files::enterFolder(tree.path("missing")));
+    EXPECT_EQ(files::currentFolder(), now);
+}
