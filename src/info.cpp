@@ -75,7 +75,15 @@ TForm2::TForm2(QAction* ton1, QWidget* parent)
     // Outer size 319 × 245 with the platform's frame: a client area of 311 × 218.
     move(169, 58);
     resize(311, 218);
-    createControls();
+}
+
+bool TForm2::event(QEvent* event)
+{
+    // The controls are made when the window is first polished, just before it is first shown,
+    // so that the program's start does not wait for them.
+    if (event->type() == QEvent::Polish && !BitBtn1)
+        createControls();
+    return QDialog::event(event);
 }
 
 void TForm2::createControls()

@@ -27,6 +27,8 @@ public:
     // ton1: the main window's "Töne" item; its data is the sound switch (0 = sounds on).
     explicit TForm2(QAction* ton1, QWidget* parent = nullptr);
 
+    // Made when the window is first polished (ensurePolished, or showing it); null before.
+
     QWidget* Image1 = nullptr;   // the logo, painted at the screen's pixel ratio
     LcdPanel* DFLCDPanel1 = nullptr;
     ShadowLabel* DF3dLabel1 = nullptr;
@@ -36,6 +38,7 @@ public:
     void BitBtn1Click();
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

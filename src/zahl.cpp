@@ -83,6 +83,22 @@ TForm3::TForm3(MaskEdit* mainNumberField, RxSlider* mainSlider, QWidget* parent)
     // Left 133, Top 106, 229 × 168 with its frame: a client area of 221 × 141.
     move(133, 106);
     resize(221, 141);
+    startNumber_ = mainNumberField_->readThroughMask();
+}
+
+bool TForm3::event(QEvent* event)
+{
+    // The controls are made when the dialog is first polished, just before it is first shown,
+    // so that the program's start does not wait for their fonts.
+    if (event->type() == QEvent::Polish)
+        ensureControls();
+    return QDialog::event(event);
+}
+
+void TForm3::ensureControls()
+{
+    if (MaskEdit1)
+        return;
     createControls();
     FormCreate();
 }
@@ -127,11 +143,12 @@ void TForm3::createControls()
 
 void TForm3::FormCreate()
 {
-    MaskEdit1->assign(mainNumberField_->readThroughMask());
+    MaskEdit1->assign(startNumber_);
 }
 
 void TForm3::BitBtn1Click()
 {
+    ensureControls();
     const QString entry = MaskEdit1->readThroughMask();
     const std::optional<int> number = parseInteger(entry);
     if (!number) {

@@ -2,7 +2,8 @@
 
 // The start-number dialog Form3: the user types the running number instead of moving the
 // slider. It knows just the two controls of the main window it needs: the number field it
-// copies once, and the slider it writes to.
+// copies once, when the dialog is made, and the slider it writes to. Its own controls are
+// made when it is first polished (ensurePolished, or showing it).
 
 #include <QDialog>
 #include <QString>
@@ -29,15 +30,18 @@ public:
     void BitBtn1Click();
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void ensureControls();
     void createControls();
     void FormCreate();
 
     MaskEdit* mainNumberField_;
     RxSlider* mainSlider_;
+    QString startNumber_;  // the main number field's text when the dialog was made
     QLabel* Label1 = nullptr;
     MaskEdit* MaskEdit1 = nullptr;
     QPushButton* BitBtn1 = nullptr;

@@ -1,7 +1,11 @@
 #include "widgets/pictures.h"
 
+#include "widgets/pictureicon.h"
+
 #include <QFile>
 #include <QGuiApplication>
+
+#include <memory>
 
 namespace {
 
@@ -10,12 +14,11 @@ QString picturePath(const QString& name, bool twice)
     return QStringLiteral(":/pictures/") + name + (twice ? QStringLiteral("@2x.png") : QStringLiteral(".png"));
 }
 
-void addBothSizes(QIcon& icon, const QString& name, QIcon::Mode mode)
+void addBothSizes(PictureIconEngine& icon, const QString& name, QIcon::Mode mode)
 {
-    // QIcon looks for the @2x file only for the ratio the application has when the icon is
-    // made; both are added so that a window moved to a denser screen stays crisp.
-    icon.addFile(picturePath(name, false), {}, mode);
-    icon.addFile(picturePath(name, true), {}, mode);
+    // Both are added so that a window moved to a denser screen stays crisp.
+    icon.addPicture(picturePath(name, false), mode);
+    icon.addPicture(picturePath(name, true), mode);
 }
 
 }  // namespace
@@ -23,8 +26,7 @@ void addBothSizes(QIcon& icon, const QString& name, QIcon::Mode mode)
 QPixmap picture(const QString& name, qreal devicePixelRatio)
 {
     const bool twice = devicePixelRatio > 1.0 && QFile::exists(picturePath(name, true));
-    QPixmap pixmap(picturePath(name, twice));
-    // Qt reads the ratio from an "@2x" name; set it anyway so that the size never depends on it.
+    QPixmap pixmap = QPixmap::fromImage(readPng(picturePath(name, twice)));
     pixmap.setDevicePixelRatio(twice ? 2.0 : 1.0);
     return pixmap;
 }
@@ -36,22 +38,22 @@ QPixmap picture(const QString& name)
 
 QIcon buttonIcon(const QString& what)
 {
-    QIcon icon;
+    auto icon = std::make_unique<PictureIconEngine>();
     const QString name = QStringLiteral("glyph-") + what;
-    addBothSizes(icon, name, QIcon::Normal);
+    addBothSizes(*icon, name, QIcon::Normal);
     const QString disabled = name + QStringLiteral("-disabled");
     if (QFile::exists(picturePath(disabled, false)))
-        addBothSizes(icon, disabled, QIcon::Disabled);
-    return icon;
+        addBothSizes(*icon, disabled, QIcon::Disabled);
+    return QIcon(icon.release());  // the icon owns its engine
 }
 
 QIcon programIcon()
 {
-    QIcon icon;
+    auto icon = std::make_unique<PictureIconEngine>();
     for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
         const QString file = QStringLiteral(":/icons/zimro-%1.png").arg(size);
         if (QFile::exists(file))
-            icon.addFile(file, QSize(size, size));
+            icon->addPicture(file, QIcon::Normal);
     }
-    return icon;
+    return QIcon(icon.release());  // the icon owns its engine
 }

@@ -45,6 +45,8 @@ protected:
         probe->setGeometry(10, 10, 100, 30);
         QObject::connect(probe, &QPushButton::clicked, [this] { ++probeClicks; });
         ton1->setData(0);
+        EXPECT_EQ(form.BitBtn1, nullptr) << "the controls wait for the first showing";
+        form.ensurePolished();
     }
     void TearDown() override { audio::setObserverForTesting({}); }
 

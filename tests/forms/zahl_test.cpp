@@ -48,6 +48,8 @@ struct ZahlTest : ::testing::Test
         dialogs::clearRecorded();
         dialogs::answerAll(dialogs::Ok);
         form = std::make_unique<TForm3>(main.number, main.slider, &main.window);
+        EXPECT_EQ(form->findChild<MaskEdit*>(), nullptr) << "the controls wait for the first showing";
+        form->ensurePolished();
         edit = form->findChild<MaskEdit*>(QStringLiteral("MaskEdit1"));
         ok = form->findChild<QPushButton*>(QStringLiteral("BitBtn1"));
         ASSERT_TRUE(edit && ok);
@@ -130,6 +132,18 @@ TEST_F(ZahlTest, IsBuiltAsDesigned)
     EXPECT_TRUE(ok->isDefault());
     EXPECT_EQ(edit->nextInFocusChain(), ok);
     // Created once from the main field's 00001.
+    EXPECT_EQ(edit->rawText(), "____1");
+}
+
+TEST(Zahl, CopiesTheMainNumberWhenMadeThoughItsControlsComeAtTheFirstShowing)
+{
+    MainParts main;
+    TForm3 form(main.number, main.slider, &main.window);
+    main.slider->setValue(42);
+    ASSERT_EQ(main.number->rawText(), "00042");
+    form.ensurePolished();
+    const auto* edit = form.findChild<MaskEdit*>(QStringLiteral("MaskEdit1"));
+    ASSERT_TRUE(edit);
     EXPECT_EQ(edit->rawText(), "____1");
 }
 

@@ -76,3 +76,20 @@ TEST(Pictures, ButtonIconsCarryTheirOwnDisabledLookAtBothRatios)
         EXPECT_NE(pixels(icon.pixmap(QSize(20, 20), 1.0, QIcon::Disabled)), pixels(picture(QStringLiteral("glyph-") + what, 1.0)));
     }
 }
+
+TEST(Pictures, TheProgramIconServesEverySizeFromTheNextLargerOneItCarries)
+{
+    const QIcon icon = programIcon();
+    ASSERT_FALSE(icon.isNull());
+    struct Case { int asked; int drawnFrom; };
+    for (const Case c : {Case{16, 16}, Case{20, 22}, Case{40, 48}, Case{256, 256}, Case{300, 256}}) {
+        SCOPED_TRACE(c.asked);
+        const QSize asked(c.asked, c.asked);
+        const QSize shown(std::min(c.asked, 256), std::min(c.asked, 256));
+        EXPECT_EQ(icon.actualSize(asked), shown);
+        const QPixmap pixmap = icon.pixmap(asked);
+        EXPECT_EQ(pixmap.size(), shown);
+        const QImage carried(QStringLiteral(":/icons/zimro-%1.png").arg(c.drawnFrom));
+        EXPECT_EQ(pixels(pixmap), pixels(QPixmap::fromImage(carried).scaled(shown, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    }
+}
