@@ -30,7 +30,7 @@ int main(int argc, char** argv)
     auto Form3 = std::make_unique<TForm3>(Form1->MaskEdit1, Form1->RxSlider1, Form1.get());
     Form1->setDialogs(Form2.get(), Form3.get());
     Form1->show();
-    const int result = app.exec();
+    const int result = sessionend::runEventLoop();
     Form1->setDialogs(nullptr, nullptr);
     Form3.reset();
     Form2.reset();

@@ -11,6 +11,10 @@ namespace sessionend {
 // Call once, after the application object exists.
 void quitEventLoopOnSignals();
 
+// Runs the application's event loop until it ends. Start-up may turn the loop by hand before
+// any loop runs; a signal taken there had no loop to end, so then none is started.
+int runEventLoop();
+
 // Whether such a signal has come. From then on the program is ending: a batch stops before
 // its next file and no box opens, since nobody may be left to answer it.
 bool endRequested();

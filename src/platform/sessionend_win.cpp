@@ -28,6 +28,8 @@ void quitEventLoopOnSignals()
     });
 }
 
+int runEventLoop() { return endRequested() ? 0 : QCoreApplication::exec(); }
+
 bool endRequested() { return requested; }
 
 }  // namespace sessionend
