@@ -7,6 +7,26 @@
 
 #include <csignal>
 
+namespace {
+
+// Ends a loop that the signal left running, after a while, marking the test's failure.
+struct LoopGuard
+{
+    LoopGuard()
+    {
+        timer.setSingleShot(true);
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            timedOut = true;
+            QCoreApplication::exit(1);
+        });
+        timer.start(5000);
+    }
+    QTimer timer;
+    bool timedOut = false;
+};
+
+}  // namespace
+
 // A logout's SIGTERM ends the running loop the ordinary way instead of killing the program.
 TEST(SessionEnd, ASignalEndsTheEventLoopAndTheProgramGoesOn)
 {
@@ -15,16 +35,9 @@ TEST(SessionEnd, ASignalEndsTheEventLoopAndTheProgramGoesOn)
     EXPECT_FALSE(sessionend::endRequested());
     for (const int signal : {SIGTERM, SIGHUP}) {
         QTimer::singleShot(50, [signal] { std::raise(signal); });
-        QTimer guard;
-        guard.setSingleShot(true);
-        bool timedOut = false;
-        QObject::connect(&guard, &QTimer::timeout, [&timedOut] {
-            timedOut = true;
-            QCoreApplication::exit(1);
-        });
-        guard.start(5000);
+        const LoopGuard guard;
         EXPECT_EQ(QCoreApplication::exec(), 0) << signal;
-        EXPECT_FALSE(timedOut) << signal;
+        EXPECT_FALSE(guard.timedOut) << signal;
         EXPECT_TRUE(sessionend::endRequested()) << "what runs from now on stops instead of acting";
     }
 }
@@ -37,14 +50,7 @@ TEST(SessionEnd, ASignalWhileStartingKeepsTheLoopFromRunning)
     std::raise(SIGTERM);
     QCoreApplication::processEvents();
     ASSERT_TRUE(sessionend::endRequested());
-    QTimer guard;
-    guard.setSingleShot(true);
-    bool timedOut = false;
-    QObject::connect(&guard, &QTimer::timeout, [&timedOut] {
-        timedOut = true;
-        QCoreApplication::exit(1);
-    });
-    guard.start(5000);
+    const LoopGuard guard;
     EXPECT_EQ(sessionend::runEventLoop(), 0);
-    EXPECT_FALSE(timedOut) << "the signal was lost";
+    EXPECT_FALSE(guard.timedOut) << "the signal was lost";
 }
