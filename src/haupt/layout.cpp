@@ -128,7 +128,7 @@ void TForm1::createPictures()
     Image2->setPixmap(picture(QStringLiteral("delete")));
     Image2->setGeometry(488, 24, 100, 100);
     Image2->setAutoDrag(true);
-    ProgressBar1 = named(new ProgressBar(client_), "ProgressBar1");
+    ProgressBar1 = named(new ProgressBar(client_), "ProgressBar1", QStringLiteral("Fortschritt"));
     ProgressBar1->setGeometry(312, 136, 273, 17);
 }
 

@@ -1,5 +1,7 @@
 #include "widgets/rxslider.h"
 
+#include "widgets/rxslideraccessible.h"
+
 #include <QKeyEvent>
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -56,6 +58,7 @@ RxSlider::RxSlider(QWidget* parent)
     repeat_.setInterval(kRepeatMs);
     repeat_.setTimerType(Qt::PreciseTimer);  // a coarse timer may fire a little early
     connect(&repeat_, &QTimer::timeout, this, &RxSlider::stepTowardsPointer);
+    rxslider::installAccessible();
 }
 
 void RxSlider::setValue(int value)
@@ -65,6 +68,7 @@ void RxSlider::setValue(int value)
         return;
     value_ = stored;
     update();
+    rxslider::announceValue(this);
     Q_EMIT changed();
 }
 

@@ -7,35 +7,7 @@ the program, the list or the entry cannot be found within ten seconds."""
 import sys
 import time
 
-try:
-    import gi
-    gi.require_version("Atspi", "2.0")
-    from gi.repository import Atspi
-except (ImportError, ValueError):
-    sys.exit(77)
-
-
-def application(pid):
-    desktop = Atspi.get_desktop(0)
-    for i in range(desktop.get_child_count()):
-        app = desktop.get_child_at_index(i)
-        if app is not None and app.get_process_id() == pid:
-            return app
-    return None
-
-
-def find_list(node, name, depth=0):
-    if node is None or depth > 40:
-        return None
-    if node.get_role() == Atspi.Role.LIST and node.get_name() == name:
-        return node
-    if node.get_role() in (Atspi.Role.LIST, Atspi.Role.TREE, Atspi.Role.TREE_TABLE, Atspi.Role.TABLE):
-        return None  # entries hold no lists; looking through them would only take long
-    for i in range(node.get_child_count()):
-        found = find_list(node.get_child_at_index(i), name, depth + 1)
-        if found is not None:
-            return found
-    return None
+from atspi_common import Atspi, application, find
 
 
 def entries(listing):
@@ -47,7 +19,7 @@ def main():
     deadline = time.monotonic() + 10
     while time.monotonic() < deadline:
         app = application(pid)
-        listing = find_list(app, list_name) if app is not None else None
+        listing = find(app, Atspi.Role.LIST, list_name) if app is not None else None
         if listing is not None:
             if entry_name == "-":
                 for entry in entries(listing):

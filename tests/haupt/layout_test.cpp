@@ -235,7 +235,7 @@ TEST_F(Form1Test, ControlsCarryGermanAccessibleNames)
         {"dir", "Ordner"},           {"FileListBox1", "Dateien"},        {"RxSlider1", "Nummer"},
         {"Edit1", "Präfix"},         {"MaskEdit1", "Nummer"},            {"Edit2", "Dateianhang"},
         {"Image1", "Datei umbenennen"}, {"Image2", "Datei löschen"},     {"SpeedButton7", "Dateien umbenennen"},
-        {"SpeedButton6", "Ende"},    {"SpeedButton8", "Anfangszahl manuell eingeben"},
+        {"SpeedButton6", "Ende"},    {"SpeedButton8", "Anfangszahl manuell eingeben"}, {"ProgressBar1", "Fortschritt"},
     };
     for (const auto& n : names) {
         auto* w = form->findChild<QWidget*>(QString::fromLatin1(n.name));

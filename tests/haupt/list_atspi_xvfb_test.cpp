@@ -1,6 +1,7 @@
-// The file list as assistive technology sees it in the real window: found over the accessibility
-// bus (AT-SPI) by name, as a screen reader or a desktop test tool finds it, and clicked with real
-// mouse events (xdotool). ctest runs it on a virtual X server with a session bus of its own and
+// The file list and the number slider as assistive technology sees them in the real window:
+// found over the accessibility bus (AT-SPI) by name, as a screen reader or a desktop test tool
+// finds them, the list clicked with real mouse events (xdotool), the slider set as a screen
+// reader sets it. ctest runs it on a virtual X server with a session bus of its own and
 // QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1.
 
 #include "form1_fixture.h"
@@ -53,6 +54,15 @@ protected:
             throw std::runtime_error("skip");
         EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
         return QString::fromUtf8(process.readAllStandardOutput());
+    }
+
+    QStringList atspiSlider(const QStringList& value)
+    {
+        return run(QStringLiteral("/usr/bin/python3"),
+                   QStringList{QStringLiteral(ATSPI_SLIDER_SCRIPT), QString::number(QCoreApplication::applicationPid()),
+                               QStringLiteral("Nummer")} + value)
+            .trimmed()
+            .split(QLatin1Char(' '));
     }
 
     QString atspi(const QString& entry)
@@ -171,4 +181,20 @@ TEST_F(ListOverAtspiTest, MarksTheCaretAndANewReadingAreAnnounced)
     EXPECT_EQ(QAccessible::accessibleInterface(before), nullptr);  // the entries made before are gone
     EXPECT_EQ(iface->childCount(), 5);
     EXPECT_EQ(iface->child(3)->text(QAccessible::Name), "neu.txt");
+}
+
+TEST_F(ListOverAtspiTest, TheSliderIsReadAndSetAsAScreenReaderDoes)
+{
+    try {
+        EXPECT_EQ(atspiSlider({}), (QStringList{"1", "32767", "1", "1"}));
+        Announcements heard(form->RxSlider1);
+        EXPECT_EQ(atspiSlider({QStringLiteral("42")}), (QStringList{"1", "32767", "1", "42"}));
+        EXPECT_EQ(form->RxSlider1->value(), 42);
+        EXPECT_EQ(numberText(), "00042");
+        const auto events = heard.take();
+        ASSERT_EQ(events.size(), 1u);
+        EXPECT_EQ(events[0].type, QAccessible::ValueChanged);
+    } catch (const std::runtime_error&) {
+        GTEST_SKIP() << "needs python3-gi and gir1.2-atspi-2.0";
+    }
 }

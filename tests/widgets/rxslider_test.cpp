@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -226,3 +227,28 @@ TEST(RxSlider, DragHeldBeyondTheTopAnnouncesTheTopOnce)
 }
 
 }  // namespace
+
+// A screen reader reads the number and sets it as the arrow keys would.
+TEST(RxSlider, ScreenReadersSeeASliderWhoseValueTheyReadAndSet)
+{
+    RxSlider slider;
+    slider.setAccessibleName(QStringLiteral("Nummer"));
+    int changes = 0;
+    QObject::connect(&slider, &RxSlider::changed, [&changes] { ++changes; });
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&slider);
+    ASSERT_TRUE(accessible);
+    EXPECT_EQ(accessible->role(), QAccessible::Slider);
+    EXPECT_EQ(accessible->text(QAccessible::Name), "Nummer");
+    QAccessibleValueInterface* value = accessible->valueInterface();
+    ASSERT_TRUE(value);
+    EXPECT_EQ(value->minimumValue().toInt(), 1);
+    EXPECT_EQ(value->maximumValue().toInt(), 32767);
+    EXPECT_EQ(value->minimumStepSize().toInt(), 1);
+    EXPECT_EQ(value->currentValue().toInt(), 1);
+    value->setCurrentValue(42);
+    EXPECT_EQ(slider.value(), 42);
+    value->setCurrentValue(40000);
+    EXPECT_EQ(slider.value(), 32767);
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(accessible->text(QAccessible::Value), "32767");
+}
