@@ -1,5 +1,7 @@
 #include "files.h"
 
+#include "platform/listing.h"
+
 #include <QFile>
 
 #include <algorithm>
@@ -119,9 +121,11 @@ std::string withSlash(std::string path)
     return path;
 }
 
-// Lists folder until stop(name, kind) returns true; identity, if given, gets the folder's.
-template <typename Stop>
-std::error_code listUntil(const std::string& folder, Stop&& stop, std::optional<FolderIdentity>* identity = nullptr)
+
+}  // namespace
+
+std::error_code listUntil(const std::string& folder, const std::function<bool(std::string_view name, Kind kind)>& stop,
+                          std::optional<FolderIdentity>* identity)
 {
     if (holdsNul(folder))
         return std::make_error_code(std::errc::invalid_argument);
@@ -144,8 +148,6 @@ std::error_code listUntil(const std::string& folder, Stop&& stop, std::optional<
     }
 }
 
-}  // namespace
-
 std::string homeFolder()
 {
     const char* home = std::getenv("HOME");
@@ -157,22 +159,6 @@ std::string homeFolder()
 }
 
 std::string startFolder() { return homeFolder(); }
-
-std::error_code forEachEntry(const std::string& folder,
-                             const std::function<void(std::string_view name, Kind kind)>& visit)
-{
-    return listUntil(folder, [&visit](std::string_view name, Kind kind) {
-        visit(name, kind);
-        return false;
-    });
-}
-
-bool findEntry(const std::string& folder, const std::function<bool(std::string_view name, Kind kind)>& match)
-{
-    bool found = false;
-    listUntil(folder, [&](std::string_view name, Kind kind) { return found = match(name, kind); });
-    return found;
-}
 
 Attributes attributesOf(const std::string& folder, std::string_view name, Kind kind, bool withMode)
 {
@@ -187,21 +173,6 @@ Attributes attributesOf(const std::string& folder, std::string_view name, Kind k
         a.readOnly = !holdsNul(path) && stat(path.c_str(), &st) == 0 && (st.st_mode & S_IWUSR) == 0;
     }
     return a;
-}
-
-FolderEntries readFolder(const std::string& folder, std::error_code& error,
-                         const std::function<void(std::size_t read)>& counted)
-{
-    FolderEntries entries;
-    entries.folder = folder;
-    error = listUntil(folder, [&](std::string_view name, Kind kind) {
-        entries.names.push_back(name);
-        entries.kinds.push_back(kind);
-        if (counted)
-            counted(entries.kinds.size());
-        return false;
-    }, &entries.identity);
-    return entries;
 }
 
 bool isFolder(const std::string& path)

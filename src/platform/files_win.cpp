@@ -1,5 +1,7 @@
 #include "files.h"
 
+#include "platform/listing.h"
+
 #include "platform/widechar.h"
 
 #include <QDir>
@@ -85,12 +87,16 @@ struct FindClose_
     void operator()(HANDLE h) const { FindClose(h); }
 };
 
-// Lists folder until stop(name, kind) returns true.
-template <typename Stop>
-std::error_code listUntil(const std::string& folder, Stop&& stop)
+
+}  // namespace
+
+std::error_code listUntil(const std::string& folder, const std::function<bool(std::string_view name, Kind kind)>& stop,
+                          std::optional<FolderIdentity>* identity)
 {
     if (holdsNul(folder))
         return std::make_error_code(std::errc::invalid_argument);
+    if (identity)
+        *identity = folderIdentity(folder);
     WIN32_FIND_DATAW data{};
     HANDLE raw = FindFirstFileExW(wide(withBackslash(folder) + "*").c_str(), FindExInfoBasic, &data,
                                   FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
@@ -109,8 +115,6 @@ std::error_code listUntil(const std::string& folder, Stop&& stop)
     return GetLastError() == ERROR_NO_MORE_FILES ? std::error_code{} : lastError();
 }
 
-}  // namespace
-
 std::string homeFolder()
 {
     wchar_t profile[MAX_PATH] = {};
@@ -119,22 +123,6 @@ std::string homeFolder()
 }
 
 std::string startFolder() { return "C:"; }
-
-std::error_code forEachEntry(const std::string& folder,
-                             const std::function<void(std::string_view name, Kind kind)>& visit)
-{
-    return listUntil(folder, [&visit](std::string_view name, Kind kind) {
-        visit(name, kind);
-        return false;
-    });
-}
-
-bool findEntry(const std::string& folder, const std::function<bool(std::string_view name, Kind kind)>& match)
-{
-    bool found = false;
-    listUntil(folder, [&](std::string_view name, Kind kind) { return found = match(name, kind); });
-    return found;
-}
 
 Attributes attributesOf(const std::string& folder, std::string_view name, Kind kind, bool)
 {
@@ -145,22 +133,6 @@ Attributes attributesOf(const std::string& folder, std::string_view name, Kind k
     if (bits == INVALID_FILE_ATTRIBUTES)
         return attributesFrom(kind == Kind::Directory ? FILE_ATTRIBUTE_DIRECTORY : 0);
     return attributesFrom(bits);
-}
-
-FolderEntries readFolder(const std::string& folder, std::error_code& error,
-                         const std::function<void(std::size_t read)>& counted)
-{
-    FolderEntries entries;
-    entries.folder = folder;
-    entries.identity = folderIdentity(folder);
-    error = listUntil(folder, [&](std::string_view name, Kind kind) {
-        entries.names.push_back(name);
-        entries.kinds.push_back(kind);
-        if (counted)
-            counted(entries.kinds.size());
-        return false;
-    });
-    return entries;
 }
 
 bool isFolder(const std::string& path)

@@ -52,8 +52,6 @@ void quitEventLoopOnSignals()
         ::sigaction(signal, &action, nullptr);
 }
 
-int runEventLoop() { return endRequested() ? 0 : QCoreApplication::exec(); }
-
 bool endRequested() { return requested != 0; }
 
 }  // namespace sessionend

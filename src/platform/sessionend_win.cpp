@@ -28,8 +28,6 @@ void quitEventLoopOnSignals()
     });
 }
 
-int runEventLoop() { return endRequested() ? 0 : QCoreApplication::exec(); }
-
 bool endRequested() { return requested; }
 
 }  // namespace sessionend

@@ -10,6 +10,14 @@ namespace {
 
 int area(const QSize& size) { return size.width() * size.height(); }
 
+// A carried size as shown for an asked one: scaled down to fit, never up.
+QSize fitted(QSize carried, const QSize& asked)
+{
+    if (carried.width() > asked.width() || carried.height() > asked.height())
+        carried.scale(asked, Qt::KeepAspectRatio);
+    return carried;
+}
+
 }  // namespace
 
 QImage readPng(const QString& file)
@@ -80,8 +88,8 @@ QPixmap PictureIconEngine::pixmap(const QSize& size, QIcon::Mode mode, QIcon::St
     if (!entry)
         return {};
     QPixmap pixels = pixelsOf(*entry);
-    if (pixels.width() > size.width() || pixels.height() > size.height())
-        pixels = pixels.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    if (const QSize shown = fitted(pixels.size(), size); shown != pixels.size())
+        pixels = pixels.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     if (entry->mode != mode && mode != QIcon::Normal && qobject_cast<QApplication*>(QCoreApplication::instance())) {
         QStyleOption option;
         option.palette = QApplication::palette();
@@ -101,10 +109,7 @@ QSize PictureIconEngine::actualSize(const QSize& size, QIcon::Mode mode, QIcon::
     Entry* entry = bestFor(entriesFor(mode), size);
     if (!entry)
         return {};
-    QSize actual = sizeOf(*entry);
-    if (actual.width() > size.width() || actual.height() > size.height())
-        actual.scale(size, Qt::KeepAspectRatio);
-    return actual;
+    return fitted(sizeOf(*entry), size);
 }
 
 QList<QSize> PictureIconEngine::availableSizes(QIcon::Mode mode, QIcon::State)
