@@ -33,7 +33,7 @@ QChar dateSeparatorOf(const QString& format);
 QChar dateSeparator();  // the system locale's
 
 // text with "-" for each character that the file system takes as a folder separator or
-// refuses in a name ("/" here; on Windows \ / : * ? " < > |).
+// refuses in a name (on Linux "/"; on Windows \ / : * ? " < > |).
 QString nameSafe(QString text);
 
 // The prefix of new names: date in the short date format followed by ".", made a name by
