@@ -96,3 +96,20 @@ CommandLine readCommandLine(const QStringList& arguments)
         return {CommandLine::ShowVersion, product() + QLatin1Char('\n')};
     return {};
 }
+
+QString missingDisplay(const QStringList& arguments, const QProcessEnvironment& environment)
+{
+#ifdef _WIN32
+    Q_UNUSED(arguments);
+    Q_UNUSED(environment);
+    return {};
+#else
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        if (!environment.value(QLatin1String(name)).isEmpty())
+            return {};
+    const QString program = arguments.isEmpty() ? QStringLiteral("zimro") : QFileInfo(arguments.first()).fileName();
+    return QStringLiteral("%1: Kein Bildschirm gefunden (weder DISPLAY noch WAYLAND_DISPLAY ist gesetzt); "
+                          "das Programm braucht eine grafische Sitzung.\n")
+        .arg(program);
+#endif
+}

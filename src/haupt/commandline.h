@@ -2,8 +2,9 @@
 
 // The command line: the program opens its window when started without arguments; it also
 // answers --help and --version, which need no display. Anything else is refused before a
-// window exists.
+// window exists, and so is a start where there is no display to open it on.
 
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -21,3 +22,11 @@ inline constexpr int refusedCommandLineStatus = 2;
 
 // Reads the arguments; the first is the program as it was started.
 CommandLine readCommandLine(const QStringList& arguments);
+
+// Exit status of a start with no display to open the window on.
+inline constexpr int noDisplayStatus = 1;
+
+// The line to print instead of starting, where no window system's platform can start: no X
+// display, no Wayland display and no platform named in QT_QPA_PLATFORM (Qt would abort, in
+// English). Empty where one can, and always on Windows, which has its desktop.
+QString missingDisplay(const QStringList& arguments, const QProcessEnvironment& environment);

@@ -23,6 +23,10 @@ int main(int argc, char** argv)
         std::fputs(command.text.toLocal8Bit().constData(), refused ? stderr : stdout);
         return refused ? refusedCommandLineStatus : 0;
     }
+    if (const QString missing = missingDisplay(arguments, QProcessEnvironment::systemEnvironment()); !missing.isEmpty()) {
+        std::fputs(missing.toLocal8Bit().constData(), stderr);
+        return noDisplayStatus;
+    }
     Application app(argc, argv);
     sessionend::quitEventLoopOnSignals();
     auto Form1 = std::make_unique<TForm1>();

@@ -1,5 +1,7 @@
 #include "platform/dates.h"
 
+#include "platform/paths.h"
+
 namespace dates {
 namespace {
 
@@ -91,7 +93,7 @@ QString formatDate(const QString& format, QDate date, QChar separator, const QLo
 
 QString shortDateFormat(const QLocale& locale)
 {
-    const QString format = locale.dateFormat(QLocale::ShortFormat);
+    const QString format = locale.language() == QLocale::C ? QString() : locale.dateFormat(QLocale::ShortFormat);
     return format.trimmed().isEmpty() ? QStringLiteral("m/d/yy") : format;
 }
 
@@ -116,14 +118,23 @@ QChar dateSeparator(const QLocale& locale) { return dateSeparatorOf(shortDateFor
 
 QChar dateSeparator() { return dateSeparatorOf(shortDateFormat()); }
 
-QString datePrefix(QDate date, const QLocale& locale)
+QString nameSafe(QString text)
 {
-    return formatDate(shortDateFormat(locale), date, dateSeparator(locale), locale) + QLatin1Char('.');
+    for (const char refused : paths::refusedInNames)
+        text.replace(QLatin1Char(refused), QLatin1Char('-'));
+    return text;
 }
 
-QString todayPrefix()
+QString datePrefix(QDate date, const QLocale& locale)
 {
-    return formatDate(shortDateFormat(), QDate::currentDate(), dateSeparator()) + QLatin1Char('.');
+    return nameSafe(formatDate(shortDateFormat(locale), date, dateSeparator(locale), locale)) + QLatin1Char('.');
 }
+
+QString datePrefix(QDate date)
+{
+    return nameSafe(formatDate(shortDateFormat(), date, dateSeparator())) + QLatin1Char('.');
+}
+
+QString todayPrefix() { return datePrefix(QDate::currentDate()); }
 
 }  // namespace dates

@@ -21,7 +21,8 @@ namespace dates {
 QString formatDate(const QString& format, QDate date, QChar separator,
                    const QLocale& names = QLocale::system());
 
-// locale's short date format as it reports it, or "m/d/yy" when it reports none.
+// locale's short date format as it reports it; "m/d/yy" when it reports none, and for the C
+// (POSIX) locale, which names no language's format.
 QString shortDateFormat(const QLocale& locale);
 QString shortDateFormat();  // the system's (on Windows the user's, from the system itself)
 
@@ -31,8 +32,14 @@ QChar dateSeparator(const QLocale& locale);
 QChar dateSeparatorOf(const QString& format);
 QChar dateSeparator();  // the system locale's
 
-// date in locale's short date format followed by ".", the prefix of new names.
-QString datePrefix(QDate date, const QLocale& locale = QLocale::system());
-QString todayPrefix();  // datePrefix(today)
+// text with "-" for each character that the file system takes as a folder separator or
+// refuses in a name (on Linux "/"; on Windows \ / : * ? " < > |).
+QString nameSafe(QString text);
+
+// The prefix of new names: date in the short date format followed by ".", made a name by
+// nameSafe, since many formats separate with "/".
+QString datePrefix(QDate date, const QLocale& locale);
+QString datePrefix(QDate date);  // in the system's format
+QString todayPrefix();           // datePrefix(today)
 
 }  // namespace dates

@@ -15,9 +15,12 @@ namespace paths {
 #ifdef _WIN32
 inline constexpr char separator = '\\';
 inline constexpr bool foldsCase = true;
+// What a name cannot hold: the folder separators and the characters the system refuses.
+inline constexpr std::string_view refusedInNames = "\\/:*?\"<>|";
 #else
 inline constexpr char separator = '/';
 inline constexpr bool foldsCase = false;
+inline constexpr std::string_view refusedInNames = "/";
 #endif
 
 // Whether c separates names ("/" is taken on Windows too, as the system takes it).

@@ -161,6 +161,8 @@ void RxSlider::mousePressEvent(QMouseEvent* event)
     } else if (thumb.contains(pointer_)) {
         dragging_ = true;
         grabOffset_ = pointer_.y() - thumb.top();
+        grabY_ = pointer_.y();
+        grabValue_ = value_;
         lastDragValue_ = value_;
         update();
     }
@@ -199,8 +201,10 @@ void RxSlider::stepTowardsPointer()
 
 void RxSlider::dragTo(int y)
 {
+    // The thumb's place stands for about 137 numbers; at the height where it was grabbed it
+    // stands for the number it showed, so a press and release without moving changes nothing.
     const int distance = kMargin + travel() - (y - grabOffset_);
-    const int v = rxslider::valueAt(distance, travel(), minValue_, maxValue_);
+    const int v = y == grabY_ ? grabValue_ : rxslider::valueAt(distance, travel(), minValue_, maxValue_);
     // A pointer held beyond an end keeps giving the same value; it is assigned once.
     if (v == lastDragValue_)
         return;

@@ -78,5 +78,7 @@ private:
     QPoint pointer_;
     bool dragging_ = false;
     int grabOffset_ = 0;     // from the thumb's top to the pointer when the drag began
+    int grabY_ = 0;          // the pointer's height when the drag began
+    int grabValue_ = 0;      // the value when the drag began
     int lastDragValue_ = 0;
 };

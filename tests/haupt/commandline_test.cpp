@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QProcess>
+
 namespace {
 
 TEST(CommandLineRules, HelpAndVersionAnswerEverythingElseIsRefused)
@@ -46,5 +48,75 @@ TEST(CommandLineRules, HelpAndVersionAnswerEverythingElseIsRefused)
         }
     }
 }
+
+TEST(CommandLineRules, WithoutAnyDisplayTheStartIsRefusedInGerman)
+{
+    const struct
+    {
+        QStringList set;  // NAME=value
+        bool refused;
+    } cases[] = {
+        {{}, true},
+        {{"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM="}, true},  // empty is not set
+        {{"DISPLAY=:0"}, false},
+        {{"WAYLAND_DISPLAY=wayland-0"}, false},
+        {{"QT_QPA_PLATFORM=offscreen"}, false},
+    };
+    for (const auto& c : cases) {
+        QProcessEnvironment environment;
+        for (const QString& pair : c.set)
+            environment.insert(pair.section('=', 0, 0), pair.section('=', 1));
+        const QString message = missingDisplay({"/usr/bin/zimro"}, environment);
+#ifdef _WIN32
+        EXPECT_TRUE(message.isEmpty()) << "Windows always has its desktop";
+#else
+        EXPECT_EQ(!message.isEmpty(), c.refused) << c.set.join(' ').toStdString();
+        if (c.refused) {
+            EXPECT_TRUE(message.startsWith("zimro: Kein Bildschirm gefunden")) << message.toStdString();
+            EXPECT_EQ(message.count('\n'), 1);
+            EXPECT_TRUE(message.endsWith('\n'));
+        }
+#endif
+    }
+}
+
+#ifdef ZIMRO_EXECUTABLE
+// The program itself with an emptied environment: a German line and status 1, no abort; the
+// help and the version still answer.
+TEST(CommandLineProgram, WithoutAnyDisplayOnlyTheWindowIsRefused)
+{
+    const struct
+    {
+        QStringList arguments;
+        int status;
+        const char* out;  // how it begins; nullptr for nothing
+        const char* err;
+    } cases[] = {
+        {{}, noDisplayStatus, nullptr, "zimro: Kein Bildschirm gefunden (weder DISPLAY noch WAYLAND_DISPLAY ist gesetzt); "
+                                  "das Programm braucht eine grafische Sitzung.\n"},
+        {{"--help"}, 0, "Aufruf: zimro [Option]", nullptr},
+        {{"--version"}, 0, "ZIMRO UXE ", nullptr},
+        {{"--bunt"}, refusedCommandLineStatus, nullptr, "zimro: Unbekannte Option „--bunt“."},
+    };
+    for (const auto& c : cases) {
+        QProcess program;
+        QProcessEnvironment environment;
+        environment.insert("LANG", "C.UTF-8");
+        program.setProcessEnvironment(environment);
+        program.start(ZIMRO_EXECUTABLE, c.arguments);
+        ASSERT_TRUE(program.waitForFinished(10000));
+        const std::string what = c.arguments.join(' ').toStdString();
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << what;
+        EXPECT_EQ(program.exitCode(), c.status) << what;
+        const auto begins = [](const QString& text, const char* start) {
+            return start ? text.startsWith(QString::fromUtf8(start)) : text.isEmpty();
+        };
+        const QString out = QString::fromUtf8(program.readAllStandardOutput());
+        const QString err = QString::fromUtf8(program.readAllStandardError());
+        EXPECT_TRUE(begins(out, c.out)) << what << " out: " << out.toStdString();
+        EXPECT_TRUE(begins(err, c.err)) << what << " err: " << err.toStdString();
+    }
+}
+#endif
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDate>
 #include <QFile>
 #include <QProcess>
 #include <QRect>
@@ -48,8 +49,9 @@ protected:
         }
     }
 
-    // Starts the copy and waits for its main window; the window's id.
-    QString start()
+    // Starts the copy, with the environment's entries changed as NAME=value says, and waits for
+    // its main window; the window's id.
+    QString start(const QStringList& changes = {})
     {
         program = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -58,6 +60,8 @@ protected:
         env.insert("QT_QPA_PLATFORM", "xcb");
         env.insert("SDL_AUDIODRIVER", "disk");
         env.insert("SDL_DISKAUDIOFILE", QString::fromStdString(tree.path("out.raw")));
+        for (const QString& change : changes)
+            env.insert(change.section('=', 0, 0), change.section('=', 1));
         program->setProcessEnvironment(env);
         program->setProgram(QString::fromStdString(tree.path("zimro")));
         program->start();
@@ -195,6 +199,35 @@ TEST_F(ProgramTest, AWindowLeftMaximisedFullScreenOrMinimisedComesBackAtItsNorma
     const QString window = start();
     EXPECT_EQ(geometry(window), normal);
     run("wmctrl", {"-i", "-c", window});
+    EXPECT_TRUE(ended());
+}
+
+// An American user's first rename: the date's "/" would make the default prefix a folder path,
+// and every file would fail with a question.
+TEST_F(ProgramTest, TheFirstRenameUnderAmericanEnglishWorksWithoutAQuestion)
+{
+    for (const char* name : {"home/a.jpg", "home/b.jpg"})
+        std::ofstream(tree.path(name)) << name;
+    const QString window = start({"LANG=en_US.UTF-8", "LC_ALL=", "LC_TIME=", "LANGUAGE=", "LOCPATH=" ZIMRO_LOCPATH});
+    ASSERT_FALSE(window.isEmpty());
+    const QRect r = geometry(window);
+    const int clientTop = r.bottom() + 1 - 260;
+    const int buttons = r.x() + 667 - 37 + 8 + 12;
+    click(r.x() + 145 + 30, clientTop + 6);    // the first file, a.jpg: the extension .jpg
+    QThread::msleep(300);
+    click(buttons, clientTop + 40 + 12);         // filter on .jpg and mark every file
+    QThread::msleep(300);
+    click(buttons, clientTop + 72 + 12);         // rename the marked files
+    const QString prefix = QDate::currentDate().toString(QStringLiteral("M-d-yy."));
+    const auto renamed = [&] {
+        return std::filesystem::exists(tree.path("home/" + (prefix + "00001.jpg").toStdString())) &&
+               std::filesystem::exists(tree.path("home/" + (prefix + "00002.jpg").toStdString()));
+    };
+    EXPECT_TRUE(waitFor(renamed, 5000)) << "prefix " << prefix.toStdString();
+    EXPECT_FALSE(std::filesystem::exists(tree.path("home/a.jpg")));
+    EXPECT_FALSE(std::filesystem::exists(tree.path("home/b.jpg")));
+    EXPECT_EQ(windowsShown(), 1) << "no question box";
+    click(buttons, clientTop + 232 + 12);        // Ende
     EXPECT_TRUE(ended());
 }
 

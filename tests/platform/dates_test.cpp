@@ -52,18 +52,44 @@ TEST(FormatDate, LongerRunsGiveTheLocaleNamesOfDayAndMonth)
               german.dayName(5, QLocale::ShortFormat) + ' ' + german.monthName(3, QLocale::ShortFormat));
 }
 
-TEST(DatePrefix, TheLocaleShortFormatAndSeparatorThenADot)
+TEST(DatePrefix, TheLocaleShortFormatMadeANameThenADot)
 {
     const QDate june19(1998, 6, 19);
-    const QLocale german(QLocale::German, QLocale::Germany);
-    const QLocale american(QLocale::English, QLocale::UnitedStates);
-    EXPECT_EQ(dates::shortDateFormat(german), "dd.MM.yy");
-    EXPECT_EQ(dates::dateSeparator(german), QLatin1Char('.'));
-    EXPECT_EQ(dates::datePrefix(june19, german), "19.06.98.");
-    EXPECT_EQ(dates::dateSeparator(american), QLatin1Char('/'));
-    EXPECT_EQ(dates::datePrefix(june19, american), "6/19/98.");
-    EXPECT_EQ(dates::dateSeparator(QLocale(QLocale::Swedish, QLocale::Sweden)), QLatin1Char('-'));
-    EXPECT_TRUE(dates::todayPrefix().endsWith('.'));
+    const struct
+    {
+        const char* locale;
+        const char* format;
+        char separator;
+        const char* prefix;
+    } cases[] = {
+        {"de_DE", "dd.MM.yy", '.', "19.06.98."},
+        {"en_US", "M/d/yy", '/', "6-19-98."},      // "/" separates folders: the prefix takes "-"
+        {"ja_JP", "yyyy/MM/dd", '/', "1998-06-19."},
+        {"en_GB", "dd/MM/yyyy", '/', "19-06-1998."},
+        {"fr_FR", "dd/MM/yyyy", '/', "19-06-1998."},
+        {"sv_SE", "yyyy-MM-dd", '-', "1998-06-19."},
+        {"C", "m/d/yy", '/', "6-19-98."},           // names no language's format: the fallback
+    };
+    for (const auto& c : cases) {
+        const QLocale locale(QString::fromLatin1(c.locale));
+        EXPECT_EQ(dates::shortDateFormat(locale), QString::fromLatin1(c.format)) << c.locale;
+        EXPECT_EQ(dates::dateSeparator(locale), QLatin1Char(c.separator)) << c.locale;
+        EXPECT_EQ(dates::datePrefix(june19, locale), QString::fromLatin1(c.prefix)) << c.locale;
+    }
+    EXPECT_EQ(dates::shortDateFormat(QLocale::c()), "m/d/yy");
+    EXPECT_EQ(dates::todayPrefix(), dates::datePrefix(QDate::currentDate()));
+}
+
+TEST(NameSafe, EachCharacterANameCannotHoldBecomesADash)
+{
+#ifdef _WIN32
+    EXPECT_EQ(dates::nameSafe(QStringLiteral("a\\b/c:d*e?f\"g<h>i|j")), "a-b-c-d-e-f-g-h-i-j");
+#else
+    EXPECT_EQ(dates::nameSafe(QStringLiteral("a/b//c")), "a-b--c");
+    EXPECT_EQ(dates::nameSafe(QStringLiteral("a\\b:c*d?e\"f<g>h|i")), "a\\b:c*d?e\"f<g>h|i");
+#endif
+    EXPECT_EQ(dates::nameSafe(QString::fromUtf8("19.06.98 – 1998年6月19日, ok")),
+              QString::fromUtf8("19.06.98 – 1998年6月19日, ok"));
 }
 
 }  // namespace

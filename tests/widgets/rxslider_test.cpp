@@ -211,6 +211,36 @@ TEST(RxSlider, DraggingTheThumbReachesTheEndsExactly)
     EXPECT_EQ(s.slider.value(), 1);
 }
 
+// The thumb's place is coarser than the numbers (about 137 a pixel): a press on it that never
+// moves must not round the number to its place.
+TEST(RxSlider, PressAndReleaseOnTheThumbWithoutMovingKeepsTheNumber)
+{
+    ShownSlider s;
+    for (const int value : {10000, 8, 2, 137, 20001, 32766}) {
+        s.slider.setValue(value);
+        s.seen.clear();
+        const QRect thumb = s.slider.thumbRect();
+        for (const QPoint at : {thumb.center(), thumb.topLeft(), thumb.bottomRight()}) {
+            QTest::mouseClick(&s.slider, Qt::LeftButton, {}, at);
+            // Sideways only, the thumb's height stays where it was grabbed.
+            QTest::mousePress(&s.slider, Qt::LeftButton, {}, at);
+            QTest::mouseMove(&s.slider, QPoint(thumb.left() + 1, at.y()));
+            QTest::mouseRelease(&s.slider, Qt::LeftButton, {}, QPoint(thumb.left() + 1, at.y()));
+        }
+        EXPECT_EQ(s.slider.value(), value);
+        EXPECT_TRUE(s.seen.empty()) << value;
+
+        // Dragged away and back to where it was grabbed, it shows the number it had.
+        const QPoint grab = s.slider.thumbRect().center();
+        QTest::mousePress(&s.slider, Qt::LeftButton, {}, grab);
+        QTest::mouseMove(&s.slider, grab + QPoint(0, value > 16000 ? 3 : -3));
+        EXPECT_NE(s.slider.value(), value);
+        QTest::mouseMove(&s.slider, grab);
+        QTest::mouseRelease(&s.slider, Qt::LeftButton, {}, grab);
+        EXPECT_EQ(s.slider.value(), value);
+    }
+}
+
 TEST(RxSlider, DragHeldBeyondTheTopAnnouncesTheTopOnce)
 {
     ShownSlider s;
