@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Windows program (one static zimro.exe) with mingw-w64 against a Qt built once per
-# machine from Debian's own qt6-base source, and runs its tests under Wine inside Xvfb.
+# machine from Debian's own qt6-base source, and its packages (the installer
+# zimro-<version>-x64.msi and the portable zimro-<version>-windows-x64.zip), and runs its tests
+# under Wine inside Xvfb, the packages' installing, upgrading and removing among them.
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/setup.sh

@@ -10,7 +10,7 @@ ZIMRO_PACKAGES=(
   dbus at-spi2-core python3-gi gir1.2-atspi-2.0
   attr acl exfat-fuse exfatprogs
   clang libclang-rt-14-dev
-  desktop-file-utils appstream dpkg-dev file lintian
+  desktop-file-utils appstream dpkg-dev file lintian devscripts
   qt6-svg-dev
   weston qt6-wayland
 )

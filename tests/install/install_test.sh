@@ -22,7 +22,8 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 
 # The layout.
 expected=(bin/zimro share/zimro/ZIMRO.HLP "share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml"
-          share/man/man1/zimro.1.gz "share/icons/hicolor/scalable/apps/$id.svg" share/doc/zimro/copyright)
+          share/man/man1/zimro.1.gz share/man/de/man1/zimro.1.gz "share/icons/hicolor/scalable/apps/$id.svg"
+          share/doc/zimro/copyright)
 for size in 16 22 24 32 48 64 128 256; do
   png=share/icons/hicolor/${size}x${size}/apps/$id.png
   expected+=("$png")
@@ -31,7 +32,18 @@ done
 for f in "${expected[@]}"; do [ -f "$prefix/$f" ] || fail "$f is not installed"; done
 [ -x "$prefix/bin/zimro" ] || fail "bin/zimro is not executable"
 desktop-file-validate "$prefix/share/applications/$id.desktop" || fail "desktop-file-validate"
-appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml" || fail "appstreamcli validate"
+appstreamcli validate --pedantic --no-net "$prefix/share/metainfo/$id.metainfo.xml" || fail "appstreamcli validate"
+# What a user reads names nothing the project does not have: no address made up for an example.
+for f in "share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml"; do
+  ! grep -Eiq 'example\.(org|com|net)' "$prefix/$f" || fail "$f holds a placeholder address"
+done
+# Each man page in its language: the English one says the program speaks German.
+for page in share/man/man1/zimro.1.gz share/man/de/man1/zimro.1.gz; do
+  ! zcat "$prefix/$page" | grep -Eiq 'example\.(org|com|net)|https?://' || fail "$page names an address"
+done
+zcat "$prefix/share/man/man1/zimro.1.gz" | grep -q '^\.SH DESCRIPTION' || fail "the English man page"
+zcat "$prefix/share/man/man1/zimro.1.gz" | grep -q 'are in German' || fail "the English man page does not say the program is German"
+zcat "$prefix/share/man/de/man1/zimro.1.gz" | grep -q '^\.SH BESCHREIBUNG' || fail "the German man page"
 grep -qx "Icon=$id" "$prefix/share/applications/$id.desktop" || fail "the desktop entry names another icon"
 
 # An unprivileged user with a home of its own and no display, the sanitizers' settings kept.

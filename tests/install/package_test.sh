@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The Debian package: built with CPack from the build folder, named zimro_<version>_amd64.deb,
-# with its library dependencies, the install layout under /usr, and no error from lintian.
+# with its library dependencies, the install layout under /usr, nothing lintian --pedantic
+# reports, and a program hardening-check finds hardened.
 # Usage: package_test.sh <build folder> <desktop entry name> <version>
 set -euo pipefail
 build=$1
@@ -8,7 +9,7 @@ id=$2
 version=$3
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-for tool in cpack dpkg-deb dpkg-shlibdeps lintian; do
+for tool in cpack dpkg-deb dpkg-shlibdeps lintian hardening-check readelf; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing"; exit 77; }
 done
 
@@ -29,7 +30,7 @@ done
 
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' >"$out/contents"
 expected=(/usr/bin/zimro /usr/share/zimro/ZIMRO.HLP "/usr/share/applications/$id.desktop"
-          "/usr/share/metainfo/$id.metainfo.xml" /usr/share/man/man1/zimro.1.gz
+          "/usr/share/metainfo/$id.metainfo.xml" /usr/share/man/man1/zimro.1.gz /usr/share/man/de/man1/zimro.1.gz
           "/usr/share/icons/hicolor/scalable/apps/$id.svg" /usr/share/doc/zimro/copyright
           /usr/share/doc/zimro/changelog.gz)
 for size in 16 22 24 32 48 64 128 256; do
@@ -39,7 +40,16 @@ for f in "${expected[@]}"; do grep -qx "$f" "$out/contents" || fail "the package
 files=$(grep -v '/$' "$out/contents" | wc -l)
 [ "$files" -eq "${#expected[@]}" ] || fail "the package holds other files too: $(grep -v '/$' "$out/contents")"
 
-# Lintian's findings are printed for the record; an error fails the test.
-lintian --pedantic --display-info "$deb" 2>&1 | grep -v 'running with root privileges' | tee "$out/lintian" || true
-! grep -q '^E:' "$out/lintian" || fail "lintian reports errors"
+# Lintian's findings, even the pedantic ones, fail the test.
+lintian --pedantic --display-info "$deb" 2>&1 | grep -v 'running with root privileges' >"$out/lintian" || true
+[ ! -s "$out/lintian" ] || { cat "$out/lintian" >&2; fail "lintian reports findings"; }
+
+# The program as it is installed. Control-flow protection shows only where the C library's own
+# start files carry its mark too (Debian 12's do not, so no program there has it, /usr/bin/ls
+# neither); the program's own code is compiled with it all the same.
+dpkg-deb -x "$deb" "$out/root"
+cet=()
+crt=$(${CXX:-c++} -print-file-name=crti.o)
+readelf -n "$crt" 2>/dev/null | grep -q 'x86 feature: IBT, SHSTK' || cet=(--nocfprotection)
+hardening-check "${cet[@]}" "$out/root/usr/bin/zimro" || fail "hardening-check"
 echo "package test passed: $(basename "$deb"), $files files"

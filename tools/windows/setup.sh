@@ -5,6 +5,7 @@ ZIMRO_WINDOWS_PACKAGES=(
   wine wine64
   fonts-liberation2
   dpkg-dev
+  wixl
 )
 
 ZIMRO_WINDOWS_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)

@@ -1,0 +1,121 @@
+#!/usr/bin/env bash
+# The Windows packages under Wine, as an administrator and a user meet them. The installer:
+# installed silently over an older package it replaces, refused below itself, the program it
+# installed started and ended with its settings in the user's own folder, removed again with
+# nothing of its own left and the user's settings kept. The portable ZIP: unpacked, started,
+# its settings beside the executable.
+# Usage: package_wine_test.sh <msi> <zip> <zimro.wxs> <folder wixl built the msi in> <wine> <version>
+set -euo pipefail
+msi=$1 zip=$2 wxs=$3 staged=$4 wine=$5 version=$6
+fail() { echo "FAIL: $*" >&2; exit 1; }
+for tool in wixl xdotool cmp; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing"; exit 77; }
+done
+[ -f "$msi" ] || { echo "SKIP: no installer was built (wixl missing when configured)"; exit 77; }
+
+work=$(mktemp -d)
+pid=
+portable=
+trap '[ -z "$pid" ] || kill -KILL "$pid" 2>/dev/null; [ -z "$portable" ] || rm -rf "$portable"; rm -rf "$work"' EXIT
+
+win() { "$wine" "$@" </dev/null 2>/dev/null | tr -d '\r'; }
+unix_path() { win winepath -u "$1"; }
+folder_of() { unix_path "$(win cmd /c echo "%$1%")"; }
+installed=$(unix_path 'C:\Program Files')/ZIMRO
+settings=$(folder_of LOCALAPPDATA)/zimro/ZIMRO.INI
+# Wine puts a per-machine package's shortcuts into the user's menu; Windows into everyone's.
+menus=("$(folder_of ProgramData)/Microsoft/Windows/Start Menu/Programs"
+       "$(folder_of APPDATA)/Microsoft/Windows/Start Menu/Programs")
+shortcuts() { find "${menus[@]}" -maxdepth 1 -iname 'ZIMRO.lnk' 2>/dev/null; }
+
+# The uninstall entries named ZIMRO, one line each: product code, version, publisher.
+uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
+entries() {
+  win reg query "$uninstall_key" /s | awk -F'    ' '
+    /^HKEY/ { if (name == "ZIMRO") print code, version, publisher; n = split($0, p, "\\"); code = p[n]; name = version = publisher = "" }
+    $2 == "DisplayName" { name = $4 } $2 == "DisplayVersion" { version = $4 } $2 == "Publisher" { publisher = $4 }
+    END { if (name == "ZIMRO") print code, version, publisher }'
+}
+# The form of a product code under Installer\Products: the first three groups reversed, the
+# bytes of the rest swapped in pairs.
+reverse() { local s=$1 r= i; for ((i = ${#s} - 1; i >= 0; i--)); do r+=${s:i:1}; done; printf %s "$r"; }
+packed_code() {
+  local g=${1//[\{\}-]/} r i
+  r=$(reverse "${g:0:8}")$(reverse "${g:8:4}")$(reverse "${g:12:4}")
+  for ((i = 16; i < 32; i += 2)); do r+=${g:i+1:1}${g:i:1}; done
+  echo "$r"
+}
+msiexec() { local status=0; "$wine" msiexec "$@" /qn </dev/null >/dev/null 2>&1 || status=$?; return $status; }
+
+# A package left by an earlier run goes first, and the user's settings with it.
+entries | while read -r code _; do msiexec /x "$code" || true; done
+rm -f "$settings"
+
+# An older package, built from the same source with a lower version and another help text.
+mkdir "$work/old"
+cp "$staged"/* "$work/old/"
+echo "alte Hilfe" >"$work/old/ZIMRO.HLP"
+(cd "$work/old" && wixl --arch x64 -D Version=0.1.0 -D VersionCeiling=0.1.1 -D Exe=zimro.exe \
+   -D Help=ZIMRO.HLP -D Icon=zimro.ico -o "$work/old.msi" "$wxs" 2>/dev/null) || fail "wixl (the older package)"
+msiexec /i "$work/old.msi" || fail "the older package did not install"
+[ "$(entries | cut -d' ' -f2)" = 0.1.0 ] || fail "the older package's entry: $(entries)"
+
+# The package replaces it: one entry, one copy, one shortcut.
+msiexec /i "$msi" || fail "msiexec /i $msi"
+[ "$(entries | wc -l)" -eq 1 ] || fail "not one uninstall entry after the upgrade: $(entries)"
+read -r code shown publisher < <(entries)
+[ "$shown" = "$version.0" ] && [ "$publisher" = "Das ZIMRO-Team" ] || fail "the uninstall entry: $(entries)"
+packed=$(packed_code "$code")
+icon=$(win reg query "HKLM\\Software\\Classes\\Installer\\Products\\$packed" /v ProductIcon | awk -F'    ' '$2 == "ProductIcon" { print $4 }')
+[ -n "$icon" ] && [ -f "$(unix_path "$icon")" ] || fail "the uninstall entry has no icon: '$icon'"
+cmp -s "$staged/zimro.exe" "$installed/bin/zimro.exe" || fail "bin\\zimro.exe is not the package's"
+cmp -s "$staged/ZIMRO.HLP" "$installed/share/zimro/ZIMRO.HLP" || fail "the help file is not the package's"
+[ "$(find "$installed" -type f | wc -l)" -eq 2 ] || fail "Program Files\\ZIMRO holds: $(find "$installed" -type f)"
+[ "$(shortcuts | wc -l)" -eq 1 ] || fail "not one Start-menu shortcut: $(shortcuts)"
+grep -aq 'zimro.exe' "$(shortcuts)" || fail "the shortcut does not lead to zimro.exe"
+msiexec /i "$work/old.msi" && fail "the older package installed over the newer one"
+[ "$(entries | cut -d' ' -f2)" = "$version.0" ] || fail "the older package changed the installed one: $(entries)"
+
+# Starts a program and ends it as a click on the window's close box would (WM_CLOSE).
+start_and_close() {
+  local exe=$1
+  "$wine" "$exe" </dev/null >/dev/null 2>"$work/stderr" &
+  pid=$!
+  timeout 60 xdotool search --sync --name 'ZIMRO UXE' >/dev/null || { cat "$work/stderr" >&2; fail "$exe showed no window"; }
+  win taskkill /im zimro.exe >/dev/null
+  local waited=0
+  while kill -0 "$pid" 2>/dev/null; do
+    sleep 0.1
+    waited=$((waited + 1))
+    [ $waited -lt 300 ] || fail "$exe did not end within half a minute of WM_CLOSE"
+  done
+  wait "$pid" || fail "$exe ended with status $?"
+  pid=
+}
+
+# The installed program keeps its settings in the user's folder, none in Program Files.
+start_and_close 'C:\Program Files\ZIMRO\bin\zimro.exe'
+grep -q '^ZIMRO_Width=' "$settings" || fail "no settings in the user's folder ($settings)"
+[ -z "$(find "$installed" -iname ZIMRO.INI)" ] || fail "settings were written into Program Files"
+
+# Removing it removes all it installed, and nothing of the user's.
+before=$(cat "$settings")
+msiexec /x "$msi" || fail "msiexec /x $msi"
+[ ! -e "$installed" ] || fail "Program Files\\ZIMRO is left: $(find "$installed")"
+[ -z "$(shortcuts)" ] || fail "the shortcut is left: $(shortcuts)"
+[ -z "$(entries)" ] || fail "the uninstall entry is left: $(entries)"
+[ "$(cat "$settings" 2>/dev/null)" = "$before" ] || fail "the user's settings did not stay"
+
+# The portable copy: one folder, a German read-me, the settings beside the executable.
+portable=$(unix_path 'C:\zimro-portable')
+rm -rf "$portable" && mkdir -p "$portable"
+(cd "$portable" && cmake -E tar xf "$zip") || fail "the ZIP does not unpack"
+[ "$(cd "$portable" && find . -type f | sort | tr '\n' ' ')" = "./ZIMRO/LIESMICH.TXT ./ZIMRO/ZIMRO.HLP ./ZIMRO/zimro.exe " ] ||
+  fail "the ZIP holds: $(cd "$portable" && find . -type f)"
+cmp -s "$staged/zimro.exe" "$portable/ZIMRO/zimro.exe" || fail "the ZIP's zimro.exe is not the build's"
+grep -q 'ZIMRO.INI neben zimro.exe' "$portable/ZIMRO/LIESMICH.TXT" || fail "the read-me does not say where the settings live"
+start_and_close 'C:\zimro-portable\ZIMRO\zimro.exe'
+grep -q '^ZIMRO_Width=' "$portable/ZIMRO/ZIMRO.INI" || fail "the portable copy kept no settings beside itself"
+[ "$(cat "$settings")" = "$before" ] || fail "the portable copy wrote into the user's folder"
+rm -f "$settings"
+echo "package wine test passed: $(basename "$msi"), $(basename "$zip")"
