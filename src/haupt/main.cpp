@@ -13,6 +13,8 @@
 
 int main(int argc, char** argv)
 {
+    // A logout's signal is an ordinary end from the first moment on.
+    sessionend::takeSignals();
     // Read before the application object, which needs a display.
     QStringList arguments;
     for (int i = 0; i < argc; ++i)

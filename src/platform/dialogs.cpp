@@ -95,6 +95,7 @@ public:
         textLabel->setObjectName(QStringLiteral("text"));
         textLabel->setTextFormat(Qt::PlainText);
         textLabel->setText(text);
+        text_ = text;
         top->addWidget(textLabel, 1);
         buttonRow_ = new QHBoxLayout;
         buttonRow_->addStretch();
@@ -115,6 +116,8 @@ public:
     }
 
     void finish() { buttonRow_->addStretch(); }
+
+    QString text() const { return text_; }
 
     // escapeCloses: Escape answers like the close box; otherwise Escape does nothing.
     void setCloseAnswer(int answer, bool escapeCloses)
@@ -144,6 +147,7 @@ protected:
     }
 
 private:
+    QString text_;
     QHBoxLayout* buttonRow_ = nullptr;
     QPushButton* first_ = nullptr;
     int closeAnswer_ = Cancel;
@@ -157,10 +161,19 @@ QWidget* activeParent()
     return QApplication::activeWindow();
 }
 
+void toStandardError(const QString& caption, const QString& text)
+{
+    std::fprintf(stderr, "%s: %s\n", qUtf8Printable(caption), qUtf8Printable(text));
+}
+
 // Runs the box modally; the parent may go away during the nested loop, taking the box along.
+// An end by signal closes the box unanswered: its text, which nobody may have read, goes to
+// standard error.
 int run(QPointer<MessageDialog> box)
 {
     const int result = box->exec();
+    if (box && sessionend::endRequested())
+        toStandardError(box->windowTitle(), box->text());
     delete box.data();
     return result;
 }
@@ -181,7 +194,7 @@ bool toStandardErrorWhileEnding(const QString& caption, const QString& text)
 {
     if (!sessionend::endRequested())
         return false;
-    std::fprintf(stderr, "%s: %s\n", qUtf8Printable(caption), qUtf8Printable(text));
+    toStandardError(caption, text);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/filewrite.h"
 
 #include "platform/fd.h"
+#include "platform/links.h"
 
 #include <algorithm>
 #include <vector>
@@ -30,18 +31,10 @@ std::error_code writeAll(int fd, std::string_view data, off_t offset)
     return {};
 }
 
-std::string folderOf(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // Puts a rename or removal in the folder on disk; a failure here loses nothing.
 void syncFolderOf(const std::string& path)
 {
-    const Fd folder(::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const Fd folder(::open(links::folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.valid())
         ::fsync(folder.get());
 }

@@ -14,6 +14,8 @@
 #include <direct.h>
 #include <io.h>
 #else
+#include "platform/links.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -47,11 +49,26 @@ bool makeFolder(const QString& path) { return ::mkdir(QFile::encodeName(path).co
 
 // The profile writer replaces the file through a new one beside it, so the folder must be
 // writable, and it leaves alone a file this user may not change.
-bool mayReplaceIn(const QString& folder, const QString& fileName)
+bool mayReplace(const QString& file)
 {
-    const QString file = folder + fileName;
-    return mayWrite(folder, W_OK | X_OK) && (!QFileInfo::exists(file) || mayWrite(file, W_OK));
+    return mayWrite(QFileInfo(file).path(), W_OK | X_OK) && (!QFileInfo::exists(file) || mayWrite(file, W_OK));
 }
+
+#ifdef _WIN32
+bool mayKeepBeside(const QString& folder, const QString& fileName) { return mayReplace(folder + fileName); }
+#else
+// Beside the executable only where nobody else may put a file or a link in the settings'
+// place (where another user could steer the writes into a file of this user's), and only
+// where this user may replace the file that place leads to.
+bool mayKeepBeside(const QString& folder, const QString& fileName)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(folder).constData(), &st) != 0 || links::othersMayWrite(st, ::geteuid()))
+        return false;
+    const links::Target target = links::resolve(QFile::encodeName(folder + fileName).toStdString());
+    return !target.error && mayReplace(QFile::decodeName(QByteArray::fromStdString(target.path)));
+}
+#endif
 
 }  // namespace
 
@@ -62,7 +79,7 @@ SettingsPlaces settingsPlaces(const QString& fileName, const QString& executable
     // An installed copy is shared by every user of the machine, root included: its settings
     // are each user's own even where this user could write beside it.
     const bool installed = QFileInfo(dataFolder(executableFolder)).isDir();
-    if (!installed && mayReplaceIn(executableFolder, fileName))
+    if (!installed && mayKeepBeside(executableFolder, fileName))
         return {executableFolder + fileName, {}};
     return {userFolder + fileName, executableFolder + fileName};
 }

@@ -41,7 +41,10 @@ std::optional<std::string> readString(const std::string& file, std::string_view 
 // Sets one value in the file, creating the file when missing. The new content is written to a
 // temporary file beside the old one and moved over it, so a failed write leaves the old file
 // whole. A file that may not be written (no write permission, immutable, read-only mount) is
-// left alone and its error returned.
+// left alone and its error returned. On Linux a symbolic link is written through and stays a
+// link (a dangling one creates the file it names), but only where platform/links lets it be
+// followed: a link planted by another user in a folder others may write is refused, and read
+// as missing.
 std::error_code writeString(const std::string& file, std::string_view section, std::string_view key,
                             std::string_view value);
 

@@ -2,10 +2,9 @@
 
 #include "platform/fd.h"
 #include "platform/filewrite.h"
+#include "platform/links.h"
 
 #include <cerrno>
-#include <cstdlib>
-#include <memory>
 
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -38,16 +37,6 @@ std::error_code readAll(int fd, std::string& out)
     }
 }
 
-// The path a write replaces: a symbolic link is followed, so that the link stays a link.
-std::string targetOf(const std::string& file)
-{
-    struct stat st {};
-    if (::lstat(file.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
-        return file;
-    const std::unique_ptr<char, decltype(&std::free)> real(::realpath(file.c_str(), nullptr), &std::free);
-    return real ? std::string(real.get()) : file;
-}
-
 // Whether this user may change the open file: permission, read-only mount, immutable flag.
 std::error_code checkWritable(const std::string& path, int fd)
 {
@@ -63,7 +52,10 @@ std::error_code checkWritable(const std::string& path, int fd)
 
 std::optional<std::string> readString(const std::string& file, std::string_view section, std::string_view key)
 {
-    const Fd fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    const links::Target target = links::resolve(file);
+    if (target.error)
+        return std::nullopt;
+    const Fd fd(::open(target.path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW));
     struct stat st {};
     if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
         return std::nullopt;
@@ -78,8 +70,13 @@ std::error_code writeString(const std::string& file, std::string_view section, s
 {
     if (const std::error_code invalid = checkEntry(section, key, value))
         return invalid;
-    const std::string path = targetOf(file);
-    const Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    // A link is written through, so that it stays a link; a dangling one makes its target.
+    const links::Target target = links::resolve(file);
+    if (target.error)
+        return target.error;
+    const std::string& path = target.path;
+    // A link put in the target's place meanwhile is refused (ELOOP), not followed unchecked.
+    const Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW));
     if (!fd.valid()) {
         if (errno != ENOENT)
             return lastError();

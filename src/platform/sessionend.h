@@ -1,16 +1,22 @@
 #pragma once
 
 // The end of the desktop session: a logout or shutdown that ends the program with a signal
-// (SIGTERM, SIGHUP, SIGINT) instead of closing its window ends the event loop the ordinary way,
-// so that the windows go in order and the settings are written. On Windows the session's own
-// end (Qt's commitDataRequest) does the same.
+// (SIGTERM, SIGHUP, SIGINT) instead of closing its window ends it the ordinary way, so that the
+// windows go in order and the settings are written. On Windows the session's own end (Qt's
+// commitDataRequest) does the same.
 
 #include <QCoreApplication>
 
 namespace sessionend {
 
-// Installs the signal handlers; from then on such a signal makes the running event loop return.
-// Call once, after the application object exists.
+// Takes the signals from now on: one that comes before the event loop can hear it is kept
+// and ends the program as soon as start-up lets it. Call first thing in main, before anything
+// is read, so that no moment of the start meets the signal's default action (killing).
+void takeSignals();
+
+// From then on such a signal ends every event loop that runs: the program's own, and a box's
+// open before or after it. Takes the signals if that has not been done. Call once, after the
+// application object exists.
 void quitEventLoopOnSignals();
 
 // Whether such a signal has come. From then on the program is ending: a batch stops before
@@ -20,5 +26,13 @@ bool endRequested();
 // Runs the application's event loop until it ends. Start-up may turn the loop by hand before
 // any loop runs; a signal taken there had no loop to end, so then none is started.
 inline int runEventLoop() { return endRequested() ? 0 : QCoreApplication::exec(); }
+
+// Ends the loops on the way out: the program's loop closes its windows (quit), and a box's
+// own loop, which quit() leaves running when it is not inside the program's loop, returns too.
+inline void endEveryLoop()
+{
+    QCoreApplication::quit();
+    QCoreApplication::exit(0);
+}
 
 }  // namespace sessionend

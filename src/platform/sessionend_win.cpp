@@ -15,6 +15,9 @@ bool requested = false;
 
 }  // namespace
 
+// A program for the Windows desktop has no console whose signals could end it.
+void takeSignals() {}
+
 void quitEventLoopOnSignals()
 {
     auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
@@ -24,7 +27,7 @@ void quitEventLoopOnSignals()
     installed = true;
     QObject::connect(app, &QGuiApplication::commitDataRequest, app, [](QSessionManager&) {
         requested = true;
-        QCoreApplication::quit();
+        endEveryLoop();
     });
 }
 

@@ -1,6 +1,7 @@
-// A logout's signal while a batch's box is open, tried on the real program in a real window:
-// the program started as a user starts it (its own copy, its own home folder), driven by real
-// mouse events (xdotool), ended by a real signal. Run by ctest under xvfb-run.
+// A logout's signal whatever box is open, and in the first moments of the start, tried on the
+// real program in a real window: the program started as a user starts it (its own copy, its
+// own home folder; as the user nobody where the box needs an ordinary user), driven by real
+// mouse events (xdotool), ended by a real signal. Run by ctest on an X server of its own.
 
 #include "form1_fixture.h"
 
@@ -16,8 +17,11 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -62,6 +66,23 @@ QStringList windowsOf(qint64 pid, int count)
     return found;
 }
 
+// Whether the process has a handler of its own for SIGTERM (its "SigCgt" mask says so).
+bool catchesSigterm(qint64 pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("SigCgt:", 0) == 0)
+            return (std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1)) & 1;
+    return false;
+}
+
+// The user nobody where the test runs as root, so that permission bits count; nullptr where it
+// already runs as an ordinary user.
+const passwd* ordinaryUser()
+{
+    return ::geteuid() == 0 ? ::getpwnam("nobody") : nullptr;
+}
+
 class SignalEndTest : public Form1Test
 {
 protected:
@@ -78,6 +99,7 @@ protected:
         firstRow_ = form->FileListBox1->viewport()->mapTo(form.get(), QPoint(20, form->FileListBox1->itemHeight() / 2));
         markAll_ = form->SpeedButton2->mapTo(form.get(), form->SpeedButton2->rect().center());
         rename_ = form->SpeedButton7->mapTo(form.get(), form->SpeedButton7->rect().center());
+        end_ = form->SpeedButton6->mapTo(form.get(), form->SpeedButton6->rect().center());
         delete_ = form->Image2->mapTo(form.get(), form->Image2->rect().center());
         form->hide();
 
@@ -94,20 +116,35 @@ protected:
             program_.kill();
             program_.waitForFinished();
         }
+        // The tree goes with the test, as an ordinary user too.
+        for (const char* folder : {"bin", "home", "locked"})
+            ::chmod(tree.path(folder).c_str(), 0755);
         Form1Test::TearDown();
     }
 
-    // Starts the copy of the program with the test's home folder and waits for its window.
-    void start()
+    // Starts the copy of the program with home as its home folder (the test's own by default),
+    // as the user nobody where asNobody is set and the test runs as root.
+    void launch(const std::string& home = {}, bool asNobody = false)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("HOME"), QString::fromStdString(tree.path("home")));
+        env.insert(QStringLiteral("HOME"), QString::fromStdString(home.empty() ? tree.path("home") : home));
         env.remove(QStringLiteral("XDG_CONFIG_HOME"));
+        env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         env.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
         program_.setProcessEnvironment(env);
-        program_.start(QString::fromStdString(tree.path("bin/zimro")), {});
+        const QString copy = QString::fromStdString(tree.path("bin/zimro"));
+        if (asNobody && ordinaryUser())
+            program_.start(QStringLiteral("setpriv"), {"--reuid=nobody", "--regid=nogroup", "--clear-groups", copy});
+        else
+            program_.start(copy, {});
         ASSERT_TRUE(program_.waitForStarted());
+    }
+
+    // Starts the program and waits for its first window, whose place it notes.
+    void start(const std::string& home = {}, bool asNobody = false)
+    {
+        launch(home, asNobody);
         const QStringList windows = windowsOf(program_.processId(), 1);
         ASSERT_EQ(windows.size(), 1);
         window_ = windows.first();
@@ -117,6 +154,22 @@ protected:
                 origin_.setX(line.mid(2).toInt());
             if (line.startsWith("Y="))
                 origin_.setY(line.mid(2).toInt());
+        }
+    }
+
+    // Gives the copy's folder and the home folder to the user the program runs as, or takes
+    // away the writing of them (mode 0555, owned by root); the tree lets that user pass.
+    void prepareFolders(bool writable)
+    {
+        if (::geteuid() == 0 && !ordinaryUser())
+            GTEST_SKIP() << "needs the user nobody";
+        ::chmod(tree.root().c_str(), 0711);
+        for (const char* folder : {"bin", "home"}) {
+            const std::string path = tree.path(folder);
+            if (const passwd* user = ordinaryUser(); user && writable) {
+                ASSERT_EQ(::chown(path.c_str(), user->pw_uid, user->pw_gid), 0);
+            }
+            ::chmod(path.c_str(), writable ? 0755 : 0555);
         }
     }
 
@@ -156,7 +209,7 @@ protected:
     QProcess program_;
     QString window_;
     QPoint origin_;
-    QPoint firstRow_, markAll_, rename_, delete_;
+    QPoint firstRow_, markAll_, rename_, delete_, end_;
 };
 
 }  // namespace
@@ -213,4 +266,99 @@ TEST_F(SignalEndTest, ASignalDuringTheDeleteMessageDeletesNothingMoreAndOpensNoB
     const std::string errors = program_.readAllStandardError().toStdString();
     EXPECT_NE(errors.find("Kann nicht nach "), std::string::npos) << errors;
     EXPECT_NE(errors.find("ZIMRO.INI schreiben."), std::string::npos) << errors;
+}
+
+// As an ordinary user whose home cannot be read, the start reports it in a box before the
+// window shows; the signal closes the box, its text goes to standard error, and the settings
+// are written beside the copy, the one place left.
+TEST_F(SignalEndTest, ASignalClosesTheStartUpErrorBox)
+{
+    tree.folder("locked");
+    prepareFolders(true);
+    if (IsSkipped())
+        return;
+    ::chmod(tree.path("locked").c_str(), 0);
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(signal);
+        fs::remove(tree.path("bin/ZIMRO.INI"));
+        start(tree.path("locked"), true);
+
+        const qint64 took = endBy(signal);
+        EXPECT_GE(took, 0) << "the program did not end";
+        EXPECT_LE(took, endWithinMs);
+        EXPECT_EQ(program_.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program_.exitCode(), 0);
+        const std::string errors = program_.readAllStandardError().toStdString();
+        EXPECT_NE(errors.find(tree.path("locked")), std::string::npos) << "the box's text: " << errors;
+        EXPECT_NE(tree.read("bin/ZIMRO.INI").find("AnAus=0"), std::string::npos) << errors;
+    }
+}
+
+// The window is closed the ordinary way, but the settings can be written nowhere: the box that
+// says so after the event loop closes on the signal, and its text goes to standard error.
+TEST_F(SignalEndTest, ASignalClosesTheSettingsErrorBoxAtTheEnd)
+{
+    prepareFolders(false);
+    if (IsSkipped())
+        return;
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(signal);
+        start({}, true);
+        click(end_);
+        QDeadlineTimer deadline(20000);
+        QStringList windows;
+        while (!deadline.hasExpired() && (windows = windowsOf(program_.processId(), 1)).contains(window_))
+            QTest::qWait(100);
+        ASSERT_EQ(windows.size(), 1) << "the settings error box did not open";
+
+        const qint64 took = endBy(signal);
+        EXPECT_GE(took, 0) << "the program did not end";
+        EXPECT_LE(took, endWithinMs);
+        EXPECT_EQ(program_.exitStatus(), QProcess::NormalExit);
+        const std::string errors = program_.readAllStandardError().toStdString();
+        EXPECT_NE(errors.find("Kann nicht nach "), std::string::npos) << errors;
+        EXPECT_NE(errors.find("ZIMRO.INI schreiben."), std::string::npos) << errors;
+    }
+}
+
+// The handlers are there before anything is read: a signal sent before the start (held, by a
+// parent that blocked it, until the program takes it) and one at any moment of the start, from
+// the first on which the program catches it, end it the ordinary way, its settings written.
+TEST_F(SignalEndTest, ASignalInTheFirstMomentsIsAnOrdinaryEnd)
+{
+    const auto expectOrdinaryEnd = [this](qint64 took) {
+        EXPECT_GE(took, 0) << "the program did not end";
+        EXPECT_EQ(program_.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program_.exitCode(), 0);
+        EXPECT_NE(settingsText().find("AnAus=0"), std::string::npos) << "the settings were not written";
+        fs::remove(tree.path("bin/ZIMRO.INI"));
+        if (took < 0) {
+            program_.kill();
+            program_.waitForFinished();
+        }
+    };
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(signal);
+        program_.setChildProcessModifier([signal] {
+            sigset_t held;
+            sigemptyset(&held);
+            sigaddset(&held, signal);
+            ::sigprocmask(SIG_BLOCK, &held, nullptr);
+            ::raise(signal);
+        });
+        launch();
+        expectOrdinaryEnd(program_.waitForFinished(endWithinMs + 5000) ? 0 : -1);
+    }
+    program_.setChildProcessModifier({});
+    for (const int delayMs : {0, 0, 10, 30, 60, 100, 150}) {
+        SCOPED_TRACE(delayMs);
+        launch();
+        QDeadlineTimer deadline(10000);
+        while (!catchesSigterm(program_.processId()) && !deadline.hasExpired()) {
+        }
+        ASSERT_TRUE(catchesSigterm(program_.processId())) << "no handler of its own";
+        if (delayMs > 0)
+            ::usleep(useconds_t(delayMs) * 1000);
+        expectOrdinaryEnd(endBy(SIGTERM));
+    }
 }

@@ -136,4 +136,32 @@ home=$(home_for portable)
 start_and_end "$home" "$copy/zimro"
 [ "$(keys "$copy/ZIMRO.INI")" = "$all_keys" ] || fail "the copy did not keep its settings beside itself"
 [ ! -e "$home/.config/zimro" ] || fail "the copy wrote into the user's configuration folder"
+
+# The copy's settings file as the user's own dangling link: the file it names is made, the link stays.
+rm "$copy/ZIMRO.INI"
+mkdir "$copy/kept" && chown nobody:nogroup "$copy/kept"
+setpriv --reuid=nobody --regid=nogroup --clear-groups ln -s kept/zimro.ini "$copy/ZIMRO.INI"
+start_and_end "$home" "$copy/zimro"
+[ -L "$copy/ZIMRO.INI" ] || fail "the link was replaced"
+[ "$(keys "$copy/kept/zimro.ini")" = "$all_keys" ] || fail "the link's target was not made"
+
+# A copy in a folder every user may write (1777): nobody plants ZIMRO.INI there as a link to a
+# file of root's. Root's settings go to root's own folder and root's file stays as it was; nobody's
+# go to nobody's folder too, since anyone could put a file or link in their place beside the copy.
+shared=$work/shared
+mkdir -m 1777 "$shared"
+cp "$prefix/bin/zimro" "$shared/"
+secret=$work/root-secret
+printf 'root only\n' >"$secret"
+setpriv --reuid=nobody --regid=nogroup --clear-groups ln -s "$secret" "$shared/ZIMRO.INI"
+home=$work/root-shared
+mkdir -p "$home"
+start_and_end "$home" "$shared/zimro" root
+[ "$(cat "$secret")" = "root only" ] || fail "root's file was written through a planted link"
+[ "$(keys "$home/.config/zimro/ZIMRO.INI")" = "$all_keys" ] || fail "root's settings are not in its own folder"
+rm "$shared/ZIMRO.INI"
+home=$(home_for shared-user)
+start_and_end "$home" "$shared/zimro"
+[ "$(keys "$home/.config/zimro/ZIMRO.INI")" = "$all_keys" ] || fail "nobody's settings are not in its own folder"
+[ ! -e "$shared/ZIMRO.INI" ] || fail "settings were written into a folder every user may write"
 echo "install test passed"

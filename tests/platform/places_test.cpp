@@ -7,7 +7,11 @@
 
 #include <QString>
 
+#include <filesystem>
+
 #include <sys/stat.h>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -83,6 +87,26 @@ TEST_F(Places, AFolderOrFileThisUserMayNotWriteSendsThemToTheUsersFolder)
         }
         return "";
     }));
+}
+
+// Where others may write beside the executable, they could put a file or a link in the
+// settings' place: the settings go to the user's folder, even where this user may write there.
+// A link of the user's own beside a private copy is kept, a dangling one too, while the file
+// it leads to can be made.
+TEST_F(Places, AFolderOthersMayWriteSendsThemToTheUsersFolder)
+{
+    for (const mode_t mode : {01777, 0777, 0775}) {
+        ::chmod(tree.path("copy").c_str(), mode);
+        const auto where = placesFor("copy/");
+        EXPECT_EQ(where.writeTo, user + "ZIMRO.INI") << std::oct << mode;
+        EXPECT_EQ(where.readFallback, q(tree.path("copy/ZIMRO.INI"))) << std::oct << mode;
+    }
+    ::chmod(tree.path("copy").c_str(), 0755);
+    tree.folder("kept");
+    tree.symlink(tree.path("kept/zimro.ini"), "copy/ZIMRO.INI");
+    EXPECT_EQ(placesFor("copy/").writeTo, q(tree.path("copy/ZIMRO.INI")));
+    fs::remove(tree.path("kept"));
+    EXPECT_EQ(placesFor("copy/").writeTo, user + "ZIMRO.INI") << "a link into a folder that is gone";
 }
 
 TEST_F(Places, TheUsersFolderIsMadeForThisUserAlone)

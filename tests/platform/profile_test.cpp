@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <utility>
 
 #include <sys/stat.h>
 
@@ -121,6 +122,43 @@ TEST(ProfileFile, ExistingFileKeepsItsBytesModeAndLink)
     EXPECT_TRUE(fs::is_symlink(tree.path("Z.INI")));
     EXPECT_EQ(fs::status(tree.path("real.ini")).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+// A dangling link, near or into another folder, is written through: the file it names is
+// made, and the link stays a link.
+TEST(ProfileFile, ADanglingLinkMakesItsTargetAndStays)
+{
+    TempTree tree;
+    tree.folder("kept");
+    tree.symlink("real.ini", "near.ini");
+    tree.symlink(tree.path("kept/zimro.ini"), "far.ini");
+    for (const auto& [link, target] : {std::pair{"near.ini", "real.ini"}, std::pair{"far.ini", "kept/zimro.ini"}}) {
+        ASSERT_FALSE(writeString(tree.path(link), "Ton", "AnAus", "1")) << link;
+        EXPECT_TRUE(fs::is_symlink(tree.path(link))) << link;
+        EXPECT_EQ(tree.read(target), "[Ton]\r\nAnAus=1\r\n") << link;
+        EXPECT_EQ(readString(tree.path(link), "Ton", "AnAus"), "1") << link;
+    }
+}
+
+// Another user's link in a folder others may write, to a file of the victim's: neither read nor
+// written through, and the file it points to stays as it was.
+TEST(ProfileFile, APlantedLinkLeavesTheFileItPointsToAlone)
+{
+    TempTree tree;
+    ::chmod(tree.root().c_str(), 0755);
+    tree.file("private/secret", "[Ton]\nAnAus=1\n");
+    tree.folder("shared");
+    ::chmod(tree.path("shared").c_str(), 01777);
+    {
+        AsUser nobody;
+        if (!nobody.ok())
+            GTEST_SKIP() << nobody.reason();
+        ASSERT_EQ(::symlink(tree.path("private/secret").c_str(), tree.path("shared/Z.INI").c_str()), 0);
+    }
+    EXPECT_EQ(writeString(tree.path("shared/Z.INI"), "Ton", "AnAus", "0"), std::errc::permission_denied);
+    EXPECT_EQ(readString(tree.path("shared/Z.INI"), "Ton", "AnAus"), std::nullopt);
+    EXPECT_EQ(tree.read("private/secret"), "[Ton]\nAnAus=1\n");
+    EXPECT_TRUE(fs::is_symlink(tree.path("shared/Z.INI")));
 }
 
 TEST(ProfileFile, RefusedEntryLeavesTheFileAlone)

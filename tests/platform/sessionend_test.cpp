@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QTimer>
 
 #include <csignal>
@@ -53,4 +54,20 @@ TEST(SessionEnd, ASignalWhileStartingKeepsTheLoopFromRunning)
     const LoopGuard guard;
     EXPECT_EQ(sessionend::runEventLoop(), 0);
     EXPECT_FALSE(guard.timedOut) << "the signal was lost";
+}
+
+// A box open before or after the program's loop runs a loop of its own, which quit() leaves
+// running: the signal ends it too.
+TEST(SessionEnd, ASignalEndsABoxsLoopOutsideTheProgramsLoop)
+{
+    // After an end, every loop returns at once (-1): this needs a process of its own, as ctest gives.
+    if (sessionend::endRequested())
+        GTEST_SKIP() << "an end came before, in this process";
+    sessionend::quitEventLoopOnSignals();
+    QEventLoop box;
+    QTimer::singleShot(50, [] { std::raise(SIGINT); });
+    const LoopGuard guard;
+    EXPECT_EQ(box.exec(), 0);
+    EXPECT_FALSE(guard.timedOut) << "the box's loop ran on";
+    EXPECT_TRUE(sessionend::endRequested());
 }
