@@ -37,6 +37,21 @@ std::string extensionForName(const QString& fieldText, const std::string& filled
     return fieldText == files::displayName(filledFrom) ? filledFrom : fieldText.toStdString();
 }
 
+QString readableHint(const QString& hint)
+{
+    QString readable = hint;
+    for (QChar& c : readable)
+        if (c.category() == QChar::Other_Control)
+            c = QLatin1Char(' ');
+    return readable;
+}
+
+void setHint(QWidget* control, const QString& hint)
+{
+    control->setToolTip(hint);
+    control->setAccessibleDescription(readableHint(hint));
+}
+
 TForm1::TForm1(const QString& settingsFile, QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("Form1"));
@@ -78,7 +93,7 @@ void TForm1::FormCreate()
 {
     ZIMRO->ReadINI();
     MaskEdit1->assign(QString::number(RxSlider1->value()));
-    SpeedButton2->setToolTip(QStringLiteral("Nur bestimmte Dateien auswählen\rund alle Dateien markieren"));
+    setHint(SpeedButton2, QStringLiteral("Nur bestimmte Dateien auswählen\rund alle Dateien markieren"));
     const std::exception_ptr listError = showStartFolder();
     Edit1->setText(dates::todayPrefix());
     if (listError)

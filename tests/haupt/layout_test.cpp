@@ -5,6 +5,7 @@
 #include "widgets/dragdata.h"
 #include "widgets/droppicture.h"
 #include "widgets/filtercombobox.h"
+#include "widgets/panel.h"
 #include "widgets/progressbar.h"
 
 #include <QGroupBox>
