@@ -144,6 +144,10 @@ TEST_F(Form1Test, TheSecondButtonsHintHasTwoLines)
 {
     EXPECT_EQ(form->SpeedButton2->toolTip(), QString::fromUtf8("Nur bestimmte Dateien auswählen\rund alle Dateien markieren"));
     EXPECT_EQ(form->SpeedButton7->toolTip(), "Dateien umbenennen");
+    // Read aloud, the line break is a blank.
+    EXPECT_EQ(form->SpeedButton2->accessibleDescription(),
+              QString::fromUtf8("Nur bestimmte Dateien auswählen und alle Dateien markieren"));
+    EXPECT_EQ(readableHint(QStringLiteral("a\r\nb\tc\x7f")), "a  b c ");
 }
 
 TEST_F(Form1Test, APlainClickOnTheDeletePictureDeletesTheMarkedFiles)
