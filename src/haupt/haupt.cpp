@@ -13,6 +13,7 @@
 #include "widgets/filelistbox.h"
 #include "widgets/maskedit.h"
 #include "widgets/rxslider.h"
+#include "widgets/spokentext.h"
 #include "zahl.h"
 
 #include <QAction>
@@ -37,19 +38,10 @@ std::string extensionForName(const QString& fieldText, const std::string& filled
     return fieldText == files::displayName(filledFrom) ? filledFrom : fieldText.toStdString();
 }
 
-QString readableHint(const QString& hint)
-{
-    QString readable = hint;
-    for (QChar& c : readable)
-        if (c.category() == QChar::Other_Control)
-            c = QLatin1Char(' ');
-    return readable;
-}
-
 void setHint(QWidget* control, const QString& hint)
 {
     control->setToolTip(hint);
-    control->setAccessibleDescription(readableHint(hint));
+    control->setAccessibleDescription(spokenText(hint));
 }
 
 TForm1::TForm1(const QString& settingsFile, QWidget* parent) : QMainWindow(parent)

@@ -42,10 +42,8 @@ std::string extensionForName(const QString& fieldText, const std::string& filled
 // separator comes after it; otherwise empty.
 std::string extensionOf(const std::string& name);
 
-// A hint as assistive tools read it: each control character (the line break of a two-line
-// hint) a blank.
-QString readableHint(const QString& hint);
-// Gives a control its hint, shown in the bubble, and the same text as its description.
+// Gives a control its hint, shown in the bubble, and the same text as its description (which
+// assistive tools read with each line break a blank).
 void setHint(QWidget* control, const QString& hint);
 
 // The filter texts of the extension filter ("description|pattern list").

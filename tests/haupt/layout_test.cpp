@@ -148,7 +148,6 @@ TEST_F(Form1Test, TheSecondButtonsHintHasTwoLines)
     // Read aloud, the line break is a blank.
     EXPECT_EQ(form->SpeedButton2->accessibleDescription(),
               QString::fromUtf8("Nur bestimmte Dateien auswählen und alle Dateien markieren"));
-    EXPECT_EQ(readableHint(QStringLiteral("a\r\nb\tc\x7f")), "a  b c ");
 }
 
 TEST_F(Form1Test, APlainClickOnTheDeletePictureDeletesTheMarkedFiles)
