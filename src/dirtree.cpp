@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 #include <algorithm>
@@ -231,6 +232,29 @@ void Tdirtree::mouseReleaseEvent(QMouseEvent* event)
         leftPressed_ = false;
     if (click)
         Q_EMIT OnClick();
+}
+
+void Tdirtree::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    const bool click = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space || key == Qt::Key_Select;
+    QTreeWidgetItem* entry = currentItem();
+    if (!click || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier || !payload(entry))
+        return QTreeWidget::keyPressEvent(event);
+    if (event->isAutoRepeat())
+        return;
+    setCurrentItem(entry);
+    Q_EMIT OnClick();
+}
+
+// The current entry shows the focus mark whenever the tree has the focus, not only once the
+// Tab key has moved it: a keyboard user starts out in the tree.
+void Tdirtree::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QStyleOptionViewItem row = option;
+    if (hasFocus())
+        row.state |= QStyle::State_KeyboardFocusChange;
+    QTreeWidget::drawRow(painter, row, index);
 }
 
 // A folder tree always names a folder: Ctrl (Ctrl+Space, Ctrl+click) never takes the

@@ -80,7 +80,8 @@ public:
     static tdirname* payload(QTreeWidgetItem* item);
 
 Q_SIGNALS:
-    // A left-button click inside the control (never keyboard, Directory writes or re-reads).
+    // A left-button click inside the control, or the keyboard's click: Enter or Space on an
+    // entry, which it selects. Moving with the keys, Directory writes and re-reads raise none.
     void OnClick();
     // The selection changed, after the root's memory of its last folder was set.
     void OnChange();
@@ -90,6 +91,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                          const QEvent* event = nullptr) const override;
 

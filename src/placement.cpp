@@ -24,3 +24,35 @@ QPoint positionToStore(const QRect& frameNow, bool positionKnown, QPoint taken, 
     const QPoint position = positionKnown ? frameNow.topLeft() : taken;
     return titleBarOnScreens(QRect(position, frameNow.size()), titleHeight, screens) ? position : designed;
 }
+
+QRect screenAreaFor(const QRect& frame, const QList<QRect>& screens)
+{
+    QRect best;
+    long long bestArea = 0;
+    for (const QRect& screen : screens) {
+        const QRect common = screen.intersected(frame);
+        const long long area = common.isEmpty() ? 0 : static_cast<long long>(common.width()) * common.height();
+        if (area > bestArea) {
+            best = screen;
+            bestArea = area;
+        }
+    }
+    return bestArea > 0 || screens.isEmpty() ? best : screens.front();
+}
+
+QRect frameToFit(const QRect& frame, const QList<QRect>& screens)
+{
+    const QRect area = screenAreaFor(frame, screens);
+    if (area.isEmpty())
+        return frame;
+    QRect fitted = frame;
+    if (frame.width() > area.width()) {
+        fitted.setLeft(area.left());
+        fitted.setWidth(area.width());
+    }
+    if (frame.height() > area.height()) {
+        fitted.setTop(area.top());
+        fitted.setHeight(area.height());
+    }
+    return fitted;
+}

@@ -2,7 +2,8 @@
 
 // The rules that keep a stored window position where a person can reach it: a position whose
 // frame would lie wholly off the screens is not taken, and a position whose title bar would
-// lie off every screen is not stored. Where the window system keeps window positions to itself
+// lie off every screen is not stored, and a window larger than the screen it opens on is made
+// to fit it. Where the window system keeps window positions to itself
 // (Wayland: the compositor places every window), the position taken at start is stored again.
 
 #include <QList>
@@ -25,3 +26,11 @@ QPoint positionToTake(const QRect& frameRead, QPoint designed, const QList<QRect
 // would leave the title bar off every screen.
 QPoint positionToStore(const QRect& frameNow, bool positionKnown, QPoint taken, QPoint designed, int titleHeight,
                        const QList<QRect>& screens);
+
+// The screen area a frame opens on: the one holding the most of it, else the first (the
+// primary screen); an empty rectangle with no screens known.
+QRect screenAreaFor(const QRect& frame, const QList<QRect>& screens);
+
+// The frame to take at start: on each axis where it is longer than the area it opens on, it
+// is reduced to the area's length and moved onto it; every other side stays as it is.
+QRect frameToFit(const QRect& frame, const QList<QRect>& screens);

@@ -165,9 +165,17 @@ void TDFINI::ReadINI()
                                          owner_->width() + frame.left() + frame.right());
         owner_->resize(clientExtent(width, frame.left() + frame.right()), owner_->height());
     }
+    const QList<QRect> screens = windowsystem::availableScreenAreas();
     if (saveWinPos_ != swpNone) {
-        takenPos_ = positionToTake(QRect(owner_->pos(), owner_->size().grownBy(frame)), *designedPos_,
-                                   windowsystem::availableScreenAreas());
+        takenPos_ = positionToTake(QRect(owner_->pos(), owner_->size().grownBy(frame)), *designedPos_, screens);
+        owner_->move(*takenPos_);
+    }
+    // A window larger than its screen would keep part of itself, the button column at its
+    // right edge among it, out of reach: it is made to fit, whatever the size read or designed.
+    const QRect fitted = frameToFit(QRect(owner_->pos(), owner_->size().grownBy(frame)), screens);
+    owner_->resize(fitted.size().shrunkBy(frame));
+    if (saveWinPos_ != swpNone && fitted.topLeft() != owner_->pos()) {
+        takenPos_ = fitted.topLeft();
         owner_->move(*takenPos_);
     }
     if (OnReadINI)

@@ -64,7 +64,7 @@ public:
     QMargins designedFrame() const { return designedFrame_; }
     void setDesignedFrame(const QMargins& frame) { designedFrame_ = frame; }
 
-    // Restores the owner's placement, then calls OnReadINI.
+    // Restores the owner's placement, fitted to the screen it opens on, then calls OnReadINI.
     void ReadINI();
     // Sets the owner back to its normal state, stores its placement, then calls OnWriteINI.
     // Throws EIniFileException at the first value that cannot be written.

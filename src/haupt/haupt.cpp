@@ -13,6 +13,7 @@
 #include "widgets/filelistbox.h"
 #include "widgets/maskedit.h"
 #include "widgets/rxslider.h"
+#include "widgets/spokentext.h"
 #include "zahl.h"
 
 #include <QAction>
@@ -35,6 +36,12 @@ std::string composeNewName(const QString& prefix, const QString& numberText, con
 std::string extensionForName(const QString& fieldText, const std::string& filledFrom)
 {
     return fieldText == files::displayName(filledFrom) ? filledFrom : fieldText.toStdString();
+}
+
+void setHint(QWidget* control, const QString& hint)
+{
+    control->setToolTip(hint);
+    control->setAccessibleDescription(spokenText(hint));
 }
 
 TForm1::TForm1(const QString& settingsFile, QWidget* parent) : QMainWindow(parent)
@@ -78,7 +85,7 @@ void TForm1::FormCreate()
 {
     ZIMRO->ReadINI();
     MaskEdit1->assign(QString::number(RxSlider1->value()));
-    SpeedButton2->setToolTip(QStringLiteral("Nur bestimmte Dateien auswählen\rund alle Dateien markieren"));
+    setHint(SpeedButton2, QStringLiteral("Nur bestimmte Dateien auswählen\rund alle Dateien markieren"));
     const std::exception_ptr listError = showStartFolder();
     Edit1->setText(dates::todayPrefix());
     if (listError)

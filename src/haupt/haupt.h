@@ -15,13 +15,13 @@ class QAction;
 class QGroupBox;
 class QLineEdit;
 class QMenu;
-class QFrame;
 class QToolButton;
 class BubbleHint;
 class DropPicture;
 class FileListBox;
 class FilterComboBox;
 class MaskEdit;
+class Panel;
 class ProgressBar;
 class RxSlider;
 class TDFINI;
@@ -41,6 +41,10 @@ std::string extensionForName(const QString& fieldText, const std::string& filled
 // The extension of a name or path: from the last "." to the end, provided no ":" or path
 // separator comes after it; otherwise empty.
 std::string extensionOf(const std::string& name);
+
+// Gives a control its hint, shown in the bubble, and the same text as its description (which
+// assistive tools read with each line break a blank).
+void setHint(QWidget* control, const QString& hint);
 
 // The filter texts of the extension filter ("description|pattern list").
 QString filterTextFor(const QString& extension);
@@ -71,7 +75,7 @@ public:
     MaskEdit* MaskEdit1 = nullptr;
     QLineEdit* Edit2 = nullptr;
     FilterComboBox* FilterComboBox1 = nullptr;
-    QFrame* Panel1 = nullptr;
+    Panel* Panel1 = nullptr;
     QToolButton* SpeedButton1 = nullptr;
     QToolButton* SpeedButton2 = nullptr;
     QToolButton* SpeedButton3 = nullptr;
@@ -133,6 +137,7 @@ protected:
 private:
     // layout.cpp
     void createControls();
+    void createTabOrder();
     void createBrowsing();
     void createPictures();
     void createNameGroup();

@@ -13,7 +13,9 @@
 #include "widgets/maskedit.h"
 #include "widgets/pictures.h"
 #include "widgets/progressbar.h"
+#include "widgets/panel.h"
 #include "widgets/rxslider.h"
+#include "widgets/speedbutton.h"
 
 #include <QAction>
 #include <QEvent>
@@ -21,7 +23,9 @@
 #include <QGroupBox>
 #include <QLayout>
 #include <QLineEdit>
+#include <QKeySequence>
 #include <QMenuBar>
+#include <QShortcut>
 #include <QToolButton>
 
 #include <type_traits>
@@ -86,24 +90,30 @@ void TForm1::createControls()
     createBrowsing();
     createPictures();
     createNameGroup();
-    Panel1 = named(new QFrame(client_), "Panel1");
-    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Panel1 = named(new Panel(client_), "Panel1", QStringLiteral("Schaltflächen"));
     createButtonColumn();
     createMenu();
     DFHint1 = named(new BubbleHint(this), "DFHint1");
     DFHint1->setActive(true);
 
-    setTabOrder(dir, FileListBox1);
-    setTabOrder(FileListBox1, RxSlider1);
-    setTabOrder(RxSlider1, Edit1);
-    setTabOrder(Edit1, MaskEdit1);
-    setTabOrder(MaskEdit1, Edit2);
+    createTabOrder();
 
     resize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
     move(4, 45);
     // Place the client area now, not only when the window is first shown.
     layout()->activate();
     layoutAlignedControls();
+}
+
+// The designed order first; then, for those who cannot drag or click, the two pictures and
+// the button column from top to bottom, and round to the tree again.
+void TForm1::createTabOrder()
+{
+    QWidget* const order[] = {dir, FileListBox1, RxSlider1, Edit1, MaskEdit1, Edit2, Image1, Image2,
+                              SpeedButton1, SpeedButton2, SpeedButton7, SpeedButton3, SpeedButton8,
+                              SpeedButton4, SpeedButton5, SpeedButton6, dir};
+    for (std::size_t i = 0; i + 1 < std::size(order); ++i)
+        setTabOrder(order[i], order[i + 1]);
 }
 
 void TForm1::createBrowsing()
@@ -116,7 +126,7 @@ void TForm1::createBrowsing()
     FilterComboBox1->setFileList(FileListBox1);
     FilterComboBox1->hide();
     RxSlider1 = named(new RxSlider(client_), "RxSlider1", QStringLiteral("Nummer"));
-    RxSlider1->setToolTip(QStringLiteral("Stellt die Nummer ein. Feinabstimmung mit Pfeiltasten hoch/runter."));
+    setHint(RxSlider1, QStringLiteral("Stellt die Nummer ein. Feinabstimmung mit Pfeiltasten hoch/runter."));
 }
 
 void TForm1::createPictures()
@@ -166,12 +176,11 @@ void TForm1::createButtonColumn()
         {&SpeedButton6, "SpeedButton6", 232, "end", 20, "Ende"},
     };
     for (const Button& b : buttons) {
-        auto* button = named(new QToolButton(Panel1), b.name, QString::fromUtf8(b.hint));
+        auto* button = named(new SpeedButton(Panel1), b.name, QString::fromUtf8(b.hint));
         button->setGeometry(8, b.top, 25, 25);
         button->setIcon(buttonIcon(QString::fromLatin1(b.glyph)));
         button->setIconSize(QSize(b.glyphSize, b.glyphSize));
-        button->setToolTip(QString::fromUtf8(b.hint));
-        button->setFocusPolicy(Qt::NoFocus);
+        setHint(button, QString::fromUtf8(b.hint));
         *b.slot = button;
     }
 }
@@ -206,6 +215,12 @@ void TForm1::createMenu()
     hilfe->setObjectName(QStringLiteral("Hilfe1"));
     Info1 = item(hilfe, "Info", "Info1");
     Hilfeaufrufen1 = item(hilfe, "Hilfe aufrufen", "Hilfeaufrufen1");
+
+    // F10 opens the first menu, as on the desktop; Alt alone is the menu bar's own.
+    auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(f10, &QShortcut::activated, this, [this, datei] {
+        menuBar()->setActiveAction(datei->menuAction());
+    });
 }
 
 void TForm1::wireControls()

@@ -2,16 +2,67 @@
 
 #include "widgets/dragdata.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleOptionFocusRect>
+
+namespace {
+
+// A push button to assistive tools, whose one action drops onto the picture.
+class DropPictureAccessible : public QAccessibleWidget
+{
+public:
+    explicit DropPictureAccessible(DropPicture* picture) : QAccessibleWidget(picture, QAccessible::Button) {}
+
+    QStringList actionNames() const override { return {pressAction()}; }
+
+    void doAction(const QString& name) override
+    {
+        if (name == pressAction())
+            static_cast<DropPicture*>(widget())->dropHere();
+    }
+};
+
+QAccessibleInterface* dropPictureFactory(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("DropPicture"))
+        if (auto* picture = qobject_cast<DropPicture*>(object))
+            return new DropPictureAccessible(picture);  // Qt's accessibility cache owns it
+    return nullptr;
+}
+
+bool isPressKey(const QKeyEvent* event)
+{
+    const int key = event->key();
+    return (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Select)
+           && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+}  // namespace
 
 DropPicture::DropPicture(QWidget* parent) : QWidget(parent)
 {
+    installAccessible();
     setAcceptDrops(true);
+    setFocusPolicy(Qt::TabFocus);
+}
+
+void DropPicture::installAccessible()
+{
+    static const bool installed = (QAccessible::installFactory(dropPictureFactory), true);
+    (void)installed;
+}
+
+void DropPicture::dropHere()
+{
+    if (accepts())
+        Q_EMIT dropped();
 }
 
 void DropPicture::setPixmap(const QPixmap& pixmap)
@@ -32,6 +83,26 @@ void DropPicture::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.drawPixmap(rect(), pixmap_);
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        // Only the keyboard gives the picture the focus, so the mark is always due.
+        focus.state |= QStyle::State_KeyboardFocusChange;
+        focus.rect = rect().adjusted(1, 1, -1, -1);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &p, this);
+    }
+}
+
+void DropPicture::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void DropPicture::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 bool DropPicture::accepts()
@@ -84,6 +155,8 @@ void DropPicture::keyPressEvent(QKeyEvent* event)
 {
     if (pressed_ && event->key() == Qt::Key_Escape)
         endPress();
+    else if (!pressed_ && isPressKey(event) && !event->isAutoRepeat())
+        dropHere();
     else
         QWidget::keyPressEvent(event);
 }

@@ -4,6 +4,10 @@
 // of its own. It only accepts and reports; what a drop means is its owner's business. A drag
 // without the program's own drag data (one from another program) is refused: accepting it as a
 // move would let that program remove what was dragged (selected text, say).
+//
+// For those who cannot drag, the picture takes the focus by Tab (never by a click, which
+// stays the drag's), shows a focus mark, and Space or Enter on it is a drop onto it; to
+// assistive tools it is a push button whose one action is that drop.
 
 #include <QPixmap>
 #include <QWidget>
@@ -27,6 +31,13 @@ public:
 
     QSize sizeHint() const override;
 
+    // A drop of the program's own drag onto the picture, as the keyboard and assistive tools
+    // make it: asked like a drag over the picture, and dropped where that is accepted.
+    void dropHere();
+
+    // Registers the picture's accessibility interface with Qt; the first call does it.
+    static void installAccessible();
+
 Q_SIGNALS:
     void dragOver(bool* accept);   // asked for every drag over the picture; accept starts false
     void dropped();
@@ -40,6 +51,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     bool accepts();

@@ -2,6 +2,8 @@
 
 #include "filelistbox.h"
 
+#include "widgets/accessibleselection.h"
+
 #include "platform/files.h"
 
 #include <QAccessibleWidget>
@@ -81,7 +83,7 @@ private:
     int row_;
 };
 
-class FileListAccessible : public QAccessibleWidget, public QAccessibleTableInterface
+class FileListAccessible : public QAccessibleWidget, public QAccessibleTableInterface, public AccessibleSelection
 {
 public:
     explicit FileListAccessible(FileListBox* list) : QAccessibleWidget(list, QAccessible::List) {}
@@ -151,6 +153,19 @@ public:
     bool selectRow(int row) override { return mark(row, true); }
     bool unselectRow(int row) override { return mark(row, false); }
 
+    // The selection as screen readers set it: the marks as the keyboard sets them.
+    int selectedChildCount() const override { return list()->selectedCount(); }
+    QAccessibleInterface* selectedChild(int n) const override
+    {
+        const QList<int> rows = n >= 0 && n < list()->selectedCount() ? selectedRows() : QList<int>{};
+        return n < rows.size() && n >= 0 ? child(rows[n]) : nullptr;
+    }
+    bool isChildSelected(int row) const override { return row >= 0 && row < list()->count() && list()->isSelected(row); }
+    bool selectChild(int row) override { return markByKeyboard(row, true); }
+    bool deselectChild(int row) override { return markByKeyboard(row, false); }
+    bool selectAll() override { return markAll(true); }
+    bool clearSelection() override { return markAll(false); }
+
     QList<int> selectedRows() const override
     {
         QList<int> rows;
@@ -181,6 +196,20 @@ private:
             return false;
         list()->setSelected(row, on);
         return true;
+    }
+
+    bool markByKeyboard(int row, bool on)
+    {
+        if (row < 0 || row >= list()->count())
+            return false;
+        list()->markByKeyboard(row, on);
+        return true;
+    }
+
+    bool markAll(bool on)
+    {
+        list()->markAllByKeyboard(on);
+        return list()->count() > 0;
     }
 
     void dropEntries()
@@ -214,6 +243,7 @@ void FileListAnnouncer::install()
 {
     static const bool installed = (QAccessible::installFactory(fileListFactory), true);
     (void)installed;
+    AccessibleSelection::offerOverAtspi();
 }
 
 void FileListAnnouncer::markChanged(FileListBox* list, int entry)

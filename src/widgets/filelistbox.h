@@ -104,6 +104,11 @@ public:
     int selectedCount() const { return selectedCount_; }
     int caret() const { return caret_; }  // -1 while the list is empty
     void setCaret(int i);
+    // Marking as the keyboard marks, for assistive tools: the entry's mark set or taken away
+    // with the caret brought to it (Ctrl+Space), every entry marked (Ctrl+A) or none; each
+    // reports a click, as the keys do.
+    void markByKeyboard(int i, bool on);
+    void markAllByKeyboard(bool on);
     void setItemHeight(int px);
     int itemHeight() const { return itemHeight_; }
     // The entry under a point of the viewport, or -1.

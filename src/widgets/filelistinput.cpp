@@ -29,6 +29,25 @@ void FileListBox::clickEntry(int i, Qt::KeyboardModifiers modifiers)
     emit clicked();
 }
 
+void FileListBox::markByKeyboard(int i, bool on)
+{
+    if (i < 0 || i >= count())
+        return;
+    setMark(i, on);
+    anchor_ = i;
+    moveCaret(i);
+    emit clicked();
+}
+
+void FileListBox::markAllByKeyboard(bool on)
+{
+    if (count() == 0)
+        return;
+    for (int j = 0; j < count() && (on || selectedCount_ > 0); ++j)
+        setMark(j, on);
+    emit clicked();
+}
+
 void FileListBox::mousePressEvent(QMouseEvent* event)
 {
     press_ = {};

@@ -10,7 +10,13 @@ QString maskOf(const QString& filter) { return filter.section(QLatin1Char('|'), 
 
 }  // namespace filterbox
 
-FilterComboBox::FilterComboBox(QWidget* parent) : QComboBox(parent) { rebuild(); }
+FilterComboBox::FilterComboBox(QWidget* parent) : QComboBox(parent)
+{
+    // A window of its own that is never shown: assistive tools list a window's controls, and
+    // a holder nobody can see or reach has no place among them.
+    setWindowFlags(Qt::Tool);
+    rebuild();
+}
 
 void FilterComboBox::setFilter(const QString& text)
 {

@@ -1,5 +1,7 @@
 #include "widgets/shadowlabel.h"
 
+#include "widgets/spokentext.h"
+
 #include <QPainter>
 
 #include <algorithm>
@@ -20,7 +22,7 @@ void ShadowLabel::setText(const QString& text)
     if (text == text_)
         return;
     text_ = text;
-    setAccessibleName(text_);
+    setAccessibleName(spokenText(text_));
     updateGeometry();
     update();
 }

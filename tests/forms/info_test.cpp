@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QFile>
@@ -25,6 +26,7 @@
 #include <QTextBrowser>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <sys/stat.h>
 #include <vector>
@@ -133,6 +135,11 @@ TEST_F(InfoWindow, ControlsSitWhereTheLayoutPutsThem)
         EXPECT_EQ(control->parentWidget(), &form);
         EXPECT_EQ(control->geometry(), p.bounds);
         EXPECT_FALSE(control->accessibleName().isEmpty());
+        // Read aloud, a line break is a blank: no name or description holds a control character.
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(control);
+        for (const QString& said : {iface->text(QAccessible::Name), iface->text(QAccessible::Description)})
+            EXPECT_FALSE(std::any_of(said.begin(), said.end(), [](QChar c) { return c.category() == QChar::Other_Control; }))
+                << said.toStdString();
     }
     EXPECT_EQ(form.windowTitle(), QStringLiteral("ZIMRO Info"));
     EXPECT_EQ(form.pos(), QPoint(169, 58));

@@ -65,4 +65,28 @@ TEST(PlacementRules, PositionStoredAtTheEnd)
             << c.now.x() << "," << c.now.y() << " known " << c.known;
 }
 
+// A frame larger than the screen it opens on is made to fit on the longer axes only; it opens
+// on the screen holding the most of it, else on the first.
+TEST(PlacementRules, FrameFittedToItsScreen)
+{
+    const QList<QRect> small{QRect(0, 0, 640, 400), QRect(640, 0, 1920, 1080)};
+    const struct
+    {
+        const char* what;
+        QRect frame, fitted;
+    } cases[] = {
+        {"fits already", {4, 45, 630, 306}, {4, 45, 630, 306}},
+        {"fits, partly off the screen", {100, 200, 630, 306}, {100, 200, 630, 306}},
+        {"wider than the small screen", {-10, 45, 675, 306}, {0, 45, 640, 306}},
+        {"higher too", {4, 45, 675, 900}, {0, 0, 640, 400}},
+        {"mostly on the large screen", {400, 45, 675, 306}, {400, 45, 675, 306}},
+        {"larger than both, mostly on the large one", {500, -50, 3000, 2000}, {640, 0, 1920, 1080}},
+        {"off every screen: the first", {5000, 5000, 700, 500}, {0, 0, 640, 400}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(frameToFit(c.frame, small), c.fitted) << c.what;
+    EXPECT_EQ(screenAreaFor({5000, 5000, 10, 10}, small), small.front());
+    EXPECT_EQ(frameToFit({0, 0, 9000, 9000}, {}), QRect(0, 0, 9000, 9000)) << "no screens known: as it is";
+}
+
 }  // namespace

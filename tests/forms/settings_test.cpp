@@ -134,6 +134,11 @@ TEST_F(SettingsTest, StoredValuesAreAppliedUnlessTheFrameWouldBeOffEveryScreen)
         {"[WinPos]\nZIMRO_Top=-100\nZIMRO_Left=-200\nZIMRO_Height=400\nZIMRO_Width=500\n", {-200, -100, 500, 400}, true},
         {"[WinPos]\nZIMRO_Top=" + std::to_string(screen.bottom() + 1) + "\nZIMRO_Left=0\n", {4, 45, 675, 306}, true},
         {"[WinPos]\nZIMRO_Top=" + std::to_string(screen.bottom()) + "\nZIMRO_Left=0\n", {0, screen.bottom(), 675, 306}, true},
+        {"[WinPos]\nZIMRO_Top=20\nZIMRO_Left=30\nZIMRO_Height=" + std::to_string(screen.height() + 1)
+             + "\nZIMRO_Width=" + std::to_string(screen.width() + 500) + "\n",
+         screen, true},
+        {"[WinPos]\nZIMRO_Width=" + std::to_string(screen.width() + 1) + "\n",
+         {screen.x(), 45, screen.width(), 306}, true},
         {"[Ton]\nAnAus=x\n", {4, 45, 675, 306}, true},
         {"[Ton]\nAnAus=0\n", {4, 45, 675, 306}, true},
     };
@@ -160,6 +165,19 @@ TEST_F(SettingsTest, APositionWithTheTitleBarOffEveryScreenIsNotStored)
     zimro.WriteINI();
     EXPECT_EQ(tree.read("ZIMRO.INI"),
               "[WinPos]\r\nZIMRO_Top=45\r\nZIMRO_Left=4\r\nZIMRO_Height=400\r\nZIMRO_Width=500\r\n[Ton]\r\nAnAus=0\r\n");
+}
+
+// The size stored is the window's: a stored size larger than the screen is not written back.
+TEST_F(SettingsTest, ASizeMadeToFitTheScreenIsTheOneStored)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    tree.file("ZIMRO.INI", "[WinPos]\r\nZIMRO_Top=45\r\nZIMRO_Left=4\r\nZIMRO_Height=306\r\nZIMRO_Width=90000\r\n");
+    zimro.ReadINI();
+    EXPECT_EQ(outer(), QRect(screen.x(), 45, screen.width(), 306));
+    zimro.WriteINI();
+    EXPECT_EQ(tree.read("ZIMRO.INI"), "[WinPos]\r\nZIMRO_Top=45\r\nZIMRO_Left=" + std::to_string(screen.x())
+                                          + "\r\nZIMRO_Height=306\r\nZIMRO_Width=" + std::to_string(screen.width())
+                                          + "\r\n[Ton]\r\nAnAus=0\r\n");
 }
 
 TEST_F(SettingsTest, ExistingFileKeepsEverythingButTheValues)

@@ -5,8 +5,10 @@
 #include "widgets/dragdata.h"
 #include "widgets/droppicture.h"
 #include "widgets/filtercombobox.h"
+#include "widgets/panel.h"
 #include "widgets/progressbar.h"
 
+#include <QAccessible>
 #include <QGroupBox>
 #include <QMenu>
 #include <QMenuBar>
@@ -143,6 +145,9 @@ TEST_F(Form1Test, TheSecondButtonsHintHasTwoLines)
 {
     EXPECT_EQ(form->SpeedButton2->toolTip(), QString::fromUtf8("Nur bestimmte Dateien auswählen\rund alle Dateien markieren"));
     EXPECT_EQ(form->SpeedButton7->toolTip(), "Dateien umbenennen");
+    // Read aloud, the line break is a blank.
+    EXPECT_EQ(form->SpeedButton2->accessibleDescription(),
+              QString::fromUtf8("Nur bestimmte Dateien auswählen und alle Dateien markieren"));
 }
 
 TEST_F(Form1Test, APlainClickOnTheDeletePictureDeletesTheMarkedFiles)
@@ -242,4 +247,24 @@ TEST_F(Form1Test, ControlsCarryGermanAccessibleNames)
         ASSERT_NE(w, nullptr) << n.name;
         EXPECT_EQ(w->accessibleName(), QString::fromUtf8(n.accessible)) << n.name;
     }
+}
+
+TEST_F(Form1Test, ButtonsPressWithSpaceAndEnterInAPanelAndTheFilterHolderIsNotShownToAssistiveTools)
+{
+    form->show();
+    for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
+        form->Edit2->setText(QStringLiteral(".jpg"));
+        QTest::keyClick(form->SpeedButton3, key);
+        QTest::qWait(200);  // Enter presses the way a click does, visibly
+        EXPECT_EQ(form->Edit2->text(), "") << key;
+    }
+    EXPECT_EQ(form->SpeedButton3->focusPolicy(), Qt::TabFocus);
+
+    QAccessibleInterface* panel = QAccessible::queryAccessibleInterface(form->Panel1);
+    EXPECT_EQ(panel->role(), QAccessible::Pane);
+    EXPECT_EQ(panel->text(QAccessible::Name), QString::fromUtf8("Schaltflächen"));
+    QAccessibleInterface* client = QAccessible::queryAccessibleInterface(form->centralWidget());
+    for (int i = 0; i < client->childCount(); ++i)
+        EXPECT_NE(client->child(i)->object(), form->FilterComboBox1);
+    EXPECT_GE(client->indexOfChild(panel), 0);
 }

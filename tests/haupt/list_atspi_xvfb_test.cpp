@@ -198,3 +198,38 @@ TEST_F(ListOverAtspiTest, TheSliderIsReadAndSetAsAScreenReaderDoes)
         GTEST_SKIP() << "needs python3-gi and gir1.2-atspi-2.0";
     }
 }
+
+TEST_F(ListOverAtspiTest, AScreenReaderMarksThroughTheSelectionAndDropsOnEachPicture)
+{
+    try {
+        const auto act = [this](const QStringList& command) {
+            return run(QStringLiteral("/usr/bin/python3"),
+                       QStringList{QStringLiteral(ATSPI_ACT_SCRIPT), QString::number(QCoreApplication::applicationPid())}
+                           + command)
+                .trimmed();
+        };
+        // The panel of buttons, no hidden filter holder, no control character, both pictures.
+        EXPECT_EQ(act({"survey"}), "1 0 0 2");
+
+        form->Edit1->setText(QStringLiteral("Ferien."));
+        EXPECT_EQ(act({"select", "a.jpg", "b.jpg"}), "2");
+        EXPECT_EQ(form->Edit2->text(), ".jpg");  // as marking by the keyboard sets it
+        cues.clear();
+        EXPECT_EQ(act({"press", "Datei umbenennen"}), "Datei umbenennen");
+        EXPECT_EQ(cues, QStringList{"Wave_5"});
+        EXPECT_TRUE(tree.exists("fotos/Ferien.00001.jpg"));
+        EXPECT_TRUE(tree.exists("fotos/Ferien.00002.jpg"));
+        EXPECT_FALSE(tree.exists("fotos/a.jpg"));
+        EXPECT_FALSE(tree.exists("fotos/b.jpg"));
+
+        EXPECT_EQ(act({"select", "Zebra.txt"}), "1");
+        cues.clear();
+        EXPECT_EQ(act({"press", QString::fromUtf8("Datei löschen")}), QString::fromUtf8("Datei löschen"));
+        EXPECT_EQ(cues, QStringList{"Wave_5"});
+        EXPECT_FALSE(tree.exists("fotos/Zebra.txt"));
+        EXPECT_TRUE(tree.exists("fotos/\xC3\x84rger.png"));
+        EXPECT_TRUE(tree.exists("fotos/Ferien.00001.jpg"));
+    } catch (const std::runtime_error&) {
+        GTEST_SKIP() << "needs python3-gi and gir1.2-atspi-2.0";
+    }
+}

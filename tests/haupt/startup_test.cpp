@@ -126,20 +126,20 @@ TEST_F(StartupTest, TheStoredPlacementAndSoundSwitchAreRestored)
         bool soundsOn;
     } cases[] = {{"0", true}, {"1", false}, {"7", true}, {"x", true}, {"", true}};
     for (const auto& c : cases) {
-        restartWith(std::string("[WinPos]\nZIMRO_Left=0x10\nZIMRO_Top=-5000\nZIMRO_Width=900\n[Ton]\nAnAus=") + c.anAus + "\n");
+        restartWith(std::string("[WinPos]\nZIMRO_Left=0x10\nZIMRO_Top=-5000\nZIMRO_Width=780\n[Ton]\nAnAus=") + c.anAus + "\n");
         EXPECT_EQ(form->Ton1->isChecked(), c.soundsOn) << c.anAus;
         EXPECT_EQ(TForm1::tagOf(form->Ton1), c.soundsOn ? 0 : 1) << c.anAus;
         // A frame wholly above every screen gives way to the designed position.
-        EXPECT_EQ(outer(), QRect(4, 45, 900, 306)) << c.anAus;
+        EXPECT_EQ(outer(), QRect(4, 45, 780, 306)) << c.anAus;
     }
     form.reset();
 #ifdef _WIN32
     // The system's writer rewrites the whole file with its own line ends (seen under Wine).
     EXPECT_EQ(tree.read("ZIMRO.INI"),
-              "[WinPos]\r\nZIMRO_Left=4\r\nZIMRO_Top=45\r\nZIMRO_Width=900\r\nZIMRO_Height=306\r\n[Ton]\r\nAnAus=0\r\n");
+              "[WinPos]\r\nZIMRO_Left=4\r\nZIMRO_Top=45\r\nZIMRO_Width=780\r\nZIMRO_Height=306\r\n[Ton]\r\nAnAus=0\r\n");
 #else
     EXPECT_EQ(tree.read("ZIMRO.INI"),
-              "[WinPos]\nZIMRO_Left=4\nZIMRO_Top=45\nZIMRO_Width=900\nZIMRO_Height=306\r\n[Ton]\nAnAus=0\n");
+              "[WinPos]\nZIMRO_Left=4\nZIMRO_Top=45\nZIMRO_Width=780\nZIMRO_Height=306\r\n[Ton]\nAnAus=0\n");
 #endif
 }
 

@@ -1,4 +1,5 @@
 #include "widgets/filelistbox.h"
+#include "widgets/accessibleselection.h"
 
 #include "support/tempdir.h"
 
@@ -101,4 +102,32 @@ TEST_F(AccessibleList, TheSelectionThroughTheTableInterface)
     EXPECT_EQ(table->cellAt(4, 1), nullptr);
     EXPECT_EQ(iface->child(2)->tableCellInterface()->rowIndex(), 2);
     EXPECT_TRUE(iface->child(2)->tableCellInterface()->isSelected());
+}
+
+// The selection as a screen reader sets it marks as the keyboard does: the caret follows the
+// entry, and each change reports a click, as Ctrl+Space and Ctrl+A do.
+TEST_F(AccessibleList, TheSelectionInterfaceMarksAsTheKeyboardDoes)
+{
+    auto* selection = dynamic_cast<AccessibleSelection*>(iface);
+    ASSERT_NE(selection, nullptr);
+    int clicks = 0;
+    QObject::connect(&list, &FileListBox::clicked, [&] { ++clicks; });
+    EXPECT_TRUE(selection->selectChild(3));
+    EXPECT_TRUE(selection->selectChild(1));
+    EXPECT_FALSE(selection->selectChild(5));
+    EXPECT_EQ(list.caret(), 1);
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(selection->selectedChildCount(), 2);
+    EXPECT_EQ(selection->selectedChild(0), iface->child(1));
+    EXPECT_EQ(selection->selectedChild(1), iface->child(3));
+    EXPECT_EQ(selection->selectedChild(2), nullptr);
+    EXPECT_TRUE(selection->isChildSelected(3));
+    EXPECT_TRUE(selection->deselectChild(3));
+    EXPECT_FALSE(list.isSelected(3));
+    EXPECT_EQ(list.caret(), 3);
+    EXPECT_TRUE(selection->selectAll());
+    EXPECT_EQ(list.selectedCount(), 5);
+    EXPECT_TRUE(selection->clearSelection());
+    EXPECT_EQ(list.selectedCount(), 0);
+    EXPECT_EQ(clicks, 5);
 }

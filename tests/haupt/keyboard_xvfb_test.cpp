@@ -1,0 +1,162 @@
+// The whole road at the keyboard alone, in a real window under a window manager (openbox) on a
+// real X server, with real key events (xdotool key): a folder chosen in the tree, two files
+// marked and renamed, one deleted, a button pressed, the menu opened. Run by ctest on a
+// virtual X server.
+
+#include "form1_fixture.h"
+
+#include "dirtree.h"
+#include "support/desktop.h"
+#include "widgets/droppicture.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+class KeyboardTest : public Form1Test
+{
+protected:
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            GTEST_SKIP() << "needs an X server (run by ctest on a virtual X server)";
+        for (const char* tool : {"xdotool", "wmctrl", "openbox"})
+            if (!desktop::have(tool))
+                GTEST_SKIP() << "needs " << tool;
+        openbox = std::make_unique<desktop::WindowManager>();
+        ASSERT_TRUE(openbox->ready());
+        Form1Test::SetUp();
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        xdotool({"windowactivate", "--sync", QString::number(form->winId())});
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
+
+    // Runs xdotool while our event loop goes on to take the events it makes.
+    void xdotool(const QStringList& arguments)
+    {
+        QProcess tool;
+        tool.start(QStringLiteral("xdotool"), arguments);
+        ASSERT_TRUE(tool.waitForStarted());
+        QDeadlineTimer deadline(20000);
+        while (tool.state() != QProcess::NotRunning && !deadline.hasExpired())
+            QTest::qWait(20);
+        ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+        QTest::qWait(150);
+    }
+
+    void keys(const QStringList& names) { xdotool(QStringList{"key", "--delay", "60"} + names); }
+
+    static QStringList times(int n, const char* key) { return QStringList(n, QString::fromLatin1(key)); }
+
+    QWidget* focused() const { return QApplication::focusWidget(); }
+
+    // What the control looks like now, and once the focus has gone on.
+    static QImage look(QWidget* control) { return control->grab().toImage(); }
+
+    std::unique_ptr<desktop::WindowManager> openbox;
+};
+
+}  // namespace
+
+TEST_F(KeyboardTest, ChooseAFolderMarkRenameAndDeleteWithKeysOnly)
+{
+    tree.file("fotos/b.jpg", "B");
+    tree.file("fotos/a.jpg", "A");
+    tree.file("fotos/c.txt", "C");
+    form->dir->setDirectory(tree.root());
+    form->dir->setFocus(Qt::ActiveWindowFocusReason);
+    QTest::qWait(100);
+    const std::string listedBefore = form->FileListBox1->directory();
+    const QImage treeUnfocused = [&] {
+        form->FileListBox1->setFocus();
+        QTest::qWait(50);
+        const QImage image = look(form->dir);
+        form->dir->setFocus(Qt::ActiveWindowFocusReason);
+        QTest::qWait(50);
+        return image;
+    }();
+    ASSERT_EQ(focused(), form->dir);
+    EXPECT_NE(look(form->dir), treeUnfocused) << "the tree shows its focus before any Tab";
+
+    // Opening the entry and moving down with the arrows changes nothing; Enter clicks.
+    cues.clear();
+    keys({"Right", "Down"});
+    EXPECT_EQ(form->FileListBox1->directory(), listedBefore);
+    EXPECT_TRUE(cues.isEmpty());
+    ASSERT_EQ(form->dir->Directory(), tree.path("fotos/"));
+    keys({"Return"});
+    EXPECT_EQ(form->FileListBox1->directory() + "/", tree.path("fotos/"));
+    EXPECT_EQ(cues, QStringList{"Wave_3"});
+
+    // The list: the first two marked, the extension from the entry clicked last by key.
+    keys({"Tab", "Home", "shift+Down"});
+    ASSERT_EQ(focused(), form->FileListBox1);
+    ASSERT_EQ(form->FileListBox1->selectedCount(), 2);
+    EXPECT_EQ(form->Edit2->text(), ".jpg");
+
+    // On through the slider and the three name fields to the rename picture.
+    keys(times(5, "Tab"));
+    ASSERT_EQ(focused(), form->Image1);
+    const QImage renameFocused = look(form->Image1);
+    const QString prefix = form->Edit1->text();
+    cues.clear();
+    keys({"space"});
+    EXPECT_EQ(cues, QStringList{"Wave_5"});
+    const std::string first = (prefix + "00001.jpg").toStdString();
+    const std::string second = (prefix + "00002.jpg").toStdString();
+    EXPECT_EQ(tree.read("fotos/" + first), "A");
+    EXPECT_EQ(tree.read("fotos/" + second), "B");
+    EXPECT_TRUE(tree.exists("fotos/c.txt"));
+
+    // Back to the list, the first renamed file marked alone, and on to the delete picture.
+    keys(times(5, "shift+Tab"));
+    ASSERT_EQ(focused(), form->FileListBox1);
+    keys({"Home"});
+    ASSERT_EQ(form->FileListBox1->item(0), first);
+    ASSERT_EQ(form->FileListBox1->selectedCount(), 1);
+    keys(times(6, "Tab"));
+    ASSERT_EQ(focused(), form->Image2);
+    EXPECT_NE(look(form->Image1), renameFocused) << "the mark went with the focus";
+    keys({"Return"});
+    EXPECT_FALSE(tree.exists("fotos/" + first));
+    EXPECT_TRUE(tree.exists("fotos/" + second));
+    EXPECT_TRUE(tree.exists("fotos/c.txt"));
+
+    // The button column, top to bottom: the fourth clears the extension field with Enter.
+    const QImage buttonUnfocused = look(form->SpeedButton1);
+    keys({"Tab"});
+    ASSERT_EQ(focused(), form->SpeedButton1);
+    EXPECT_NE(look(form->SpeedButton1), buttonUnfocused);
+    keys(times(3, "Tab"));
+    ASSERT_EQ(focused(), form->SpeedButton3);
+    keys({"Return"});
+    EXPECT_EQ(form->Edit2->text(), "");
+    keys(times(4, "Tab"));
+    ASSERT_EQ(focused(), form->SpeedButton6);
+    keys({"Tab"});
+    EXPECT_EQ(focused(), form->dir) << "and round to the tree";
+}
+
+TEST_F(KeyboardTest, TheMenuBarOpensWithF10AndWithAlt)
+{
+    keys({"F10"});
+    auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(open->objectName(), "Datei1");
+    keys({"Escape", "Escape"});
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+
+    keys({"alt", "Right", "Down"});
+    open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(open->objectName(), "Optionen");
+    keys({"Down", "Return"});   // "Töne": the switch goes off
+    EXPECT_FALSE(form->Ton1->isChecked());
+}
