@@ -98,22 +98,21 @@ std::error_code moveByLink(const char* from, const char* to)
 // The new name is taken first by an empty file of our own: O_EXCL fails on a name that is
 // taken (on a file system that ignores case, in any case). Whoever replaced that file or wrote
 // into it meanwhile has taken the name: the move fails as on a taken name and nothing is
-// replaced. The check runs while the reservation is open, so that no other file can carry its
-// inode number by then; it is closed before the rename, since a FUSE file system keeps a file
-// that is open when renamed over under a hidden name until it is closed, which on an exFAT
-// card costs as much again as the move. A failed rename removes the reservation while it
-// is still the one made.
+// replaced. The reservation is known by its descriptor and closed before the check: a FUSE
+// file system keeps a file that is open when renamed over under a hidden name until it is
+// closed, which costs an exFAT card some 30 % more per move, and the close's round trip to
+// the file system would lie between the check and the rename. A failed rename removes the
+// reservation while it is still the one made.
 std::error_code moveByReservation(const char* from, const char* to)
 {
-    platform::Fd reservation(calls->reserve(to));
-    if (!reservation.valid())
-        return lastError();
     struct stat made {};
-    if (::fstat(reservation.get(), &made) != 0)
-        return lastError();
+    {
+        platform::Fd reservation(calls->reserve(to));
+        if (!reservation.valid() || ::fstat(reservation.get(), &made) != 0)
+            return lastError();
+    }
     if (!stillReservation(to, made))
         return std::make_error_code(std::errc::file_exists);
-    reservation.close();  // nothing was written: nothing a close could report
     if (calls->rename(from, to) == 0)
         return {};
     const std::error_code error = lastError();
