@@ -267,7 +267,7 @@ void exfatCase(Bench& b, std::size_t n)
     const auto listed = b.marked();
     bench::compare(
         "rename-exfat-10k", n, [&] { b.form().Image1DragDrop(); }, [&] { base(folder, listed); },
-        {.repetitions = 3, .prepare = [&] { b.prepareMarked(names, folder); }});
+        {.repetitions = 5, .prepare = [&] { b.prepareMarked(names, folder); }});
 
     const char* counted = std::getenv("BENCH_EXFAT_COUNTED");
     const char* log = std::getenv("BENCH_EXFAT_LOG");
