@@ -1,8 +1,10 @@
 // The batches of the main window through its real handlers (offscreen): rename-10k,
-// rename-100k, delete-100k, markall-100k and filter-100k, each against a plain loop making the
-// same system calls; and rename-1m: a folder of 1,000,000 files listed with every 16th entry
-// marked (62,500 files: no more than one batch can name before the numbers of "Serie 2" come
-// round again), with rename-per-file, the cost per listed file of the same at 10k, 100k, 1M.
+// rename-100k, rename-taken-10k (every new name taken, each question answered "Ignorieren"),
+// rename-exfat-10k (on an exFAT card through FUSE), delete-100k, markall-100k and filter-100k,
+// each against a plain loop making the same system calls; and rename-1m: a folder of 1,000,000
+// files listed with every 16th entry marked, with rename-per-file, the cost per listed file of
+// the same at 10k, 100k, 1M. A rename case marks no more than one batch can name (2 × 32,766)
+// before the numbers of "Serie 2" come round again.
 
 #include "harness.h"
 
@@ -17,6 +19,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -31,6 +36,9 @@
 #include <unistd.h>
 
 namespace {
+
+// The most files one batch gives distinct names: 1 to 32766, then "Serie 2" 1 to 32766.
+constexpr std::size_t oneBatch = 2 * 32766;
 
 std::vector<std::string> makeNames(std::size_t n)
 {
@@ -81,10 +89,10 @@ std::vector<std::string> readdirAndSort(const std::string& folder, const char* p
 }
 
 // The names a batch gives, in list order: the number runs to 32766, then "Serie 2" from 1.
-std::vector<std::string> newNames(std::size_t n)
+std::vector<std::string> newNames(std::size_t n, const std::string& first = "P")
 {
     std::vector<std::string> names;
-    std::string prefix = "P";
+    std::string prefix = first;
     int number = 1;
     char digits[16];
     for (std::size_t i = 0; i < n; ++i) {
@@ -110,31 +118,36 @@ public:
         dialogs::answerAll(dialogs::Ignore);
     }
 
-    // A fresh folder of n files, listed, every entry marked, the number at 1.
-    void prepareMarked(const std::vector<std::string>& names)
+    // A fresh folder of n files (in the scratch folder unless another is given), listed, as
+    // many entries marked from the first as one batch can name, the number at 1.
+    void prepareMarked(const std::vector<std::string>& names, const std::string& folder = {})
     {
-        makeFiles(folder_, names);
-        list().setDirectory(folder_);
+        makeFiles(folder.empty() ? folder_ : folder, names);
+        markListed(folder.empty() ? folder_ : folder);
+    }
+
+    // The folder listed, every step-th entry marked up to what one batch can name, the number
+    // at 1, the new names beginning with prefix.
+    void markListed(const std::string& folder, int step = 1, const QString& prefix = "P")
+    {
+        list().setDirectory(folder);
         list().reread();
-        for (int i = 0; i < list().count(); ++i)
+        for (int i = 0, marked = 0; i < list().count() && marked < int(oneBatch); i += step, ++marked)
             list().setSelected(i, true);
-        form_->Edit1->setText("P");
+        form_->Edit1->setText(prefix);
         form_->Edit2->setText(".jpg");
         form_->RxSlider1->setValue(2);
         form_->RxSlider1->setValue(1);
     }
 
-    // The folder listed, every 16th entry marked, the number at 1.
-    void prepareSparse(const std::string& folder)
+    // The names of the marked entries, in list order.
+    std::vector<std::string> marked()
     {
-        list().setDirectory(folder);
-        list().reread();
-        for (int i = 0; i < list().count(); i += 16)
-            list().setSelected(i, true);
-        form_->Edit1->setText("P");
-        form_->Edit2->setText(".jpg");
-        form_->RxSlider1->setValue(2);
-        form_->RxSlider1->setValue(1);
+        std::vector<std::string> names;
+        for (int i = 0; i < list().count(); ++i)
+            if (list().isSelected(i))
+                names.push_back(list().item(i));
+        return names;
     }
 
     FileListBox& list() { return *form_->FileListBox1; }
@@ -146,23 +159,132 @@ private:
     std::unique_ptr<TForm1> form_;
 };
 
+int renameNoReplace(const std::string& from, const std::string& to)
+{
+    return int(::syscall(SYS_renameat2, AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE));
+}
+
+// n files, as many marked as one batch names.
 void renameCase(Bench& b, const char* caseName, std::size_t n)
 {
     const auto names = makeNames(n);
-    std::vector<std::string> listed = names;
-    std::sort(listed.begin(), listed.end(), [](const std::string& a, const std::string& c) {
-        return QString::fromStdString(a).compare(QString::fromStdString(c), Qt::CaseInsensitive) < 0;
-    });
-    const auto targets = newNames(n);
+    b.prepareMarked(names);
+    const auto listed = b.marked();
+    const auto targets = newNames(listed.size());
     bench::compare(
         caseName, n, [&] { b.form().Image1DragDrop(); },
         [&] {
             ::chdir(b.folder().c_str());
-            for (std::size_t i = 0; i < n; ++i)
-                ::syscall(SYS_renameat2, AT_FDCWD, listed[i].c_str(), AT_FDCWD, targets[i].c_str(), RENAME_NOREPLACE);
+            for (std::size_t i = 0; i < listed.size(); ++i)
+                renameNoReplace(listed[i], targets[i]);
             bench::keep(readdirAndSort(b.folder()).size());
         },
         {.repetitions = 5, .prepare = [&] { b.prepareMarked(names); }});
+}
+
+// n files marked whose every new name is taken (the prefix leads into a folder holding them
+// all): each move fails with EEXIST and its question is answered "Ignorieren".
+void renameTakenCase(Bench& b, const bench::Scratch& scratch, std::size_t n)
+{
+    const std::string folder = scratch.path() + "taken-case/";
+    ::mkdir(folder.c_str(), 0755);
+    ::mkdir((folder + "taken").c_str(), 0755);
+    const auto targets = newNames(n, "taken/P");
+    makeFiles(folder + "taken/", newNames(n));
+    makeFiles(folder, makeNames(n));
+    const auto prepare = [&] {
+        b.markListed(folder, 1, "taken/P");
+        dialogs::clearRecorded();  // the seam records every question
+    };
+    prepare();
+    const auto listed = b.marked();
+    b.form().Image1DragDrop();
+    if (const auto asked = std::size_t(dialogs::recorded().size()); asked != n)
+        std::printf("bench: rename-taken-10k asked %zu questions, not %zu\n", asked, n);
+    bench::compare(
+        "rename-taken-10k", n, [&] { b.form().Image1DragDrop(); },
+        [&] {
+            ::chdir(folder.c_str());
+            for (std::size_t i = 0; i < listed.size(); ++i)
+                renameNoReplace(listed[i], targets[i]);
+            bench::keep(readdirAndSort(folder).size());
+        },
+        {.repetitions = 5, .prepare = prepare});
+    b.list().setDirectory(b.folder());
+}
+
+// The FUSE requests a file system logged (mount.exfat-fuse -d) from offset on, but FORGET,
+// which the kernel sends when it drops a name from its cache, not when a call asks.
+std::size_t requestsLogged(const std::string& log, std::streamoff& offset)
+{
+    std::ifstream in(log);
+    in.seekg(offset);
+    std::size_t count = 0;
+    for (std::string line; std::getline(in, line);)
+        count += line.find("opcode:") != std::string::npos && line.find("FORGET") == std::string::npos;
+    in.clear();
+    in.seekg(0, std::ios::end);
+    offset = in.tellg();
+    return count;
+}
+
+// The requests per file of one run on the logging card, after the file system has settled.
+double requestsPerFile(const std::string& log, std::size_t n, const std::function<void()>& prepare,
+                       const std::function<void()>& work)
+{
+    prepare();
+    ::usleep(300000);
+    std::streamoff offset = 0;
+    requestsLogged(log, offset);
+    work();
+    ::usleep(300000);
+    return double(requestsLogged(log, offset)) / double(n);
+}
+
+// n files marked on an exFAT card through FUSE (bench/run mounts one, and another whose file
+// system logs its requests) against open(O_CREAT | O_EXCL) + close + rename for each.
+void exfatCase(Bench& b, std::size_t n)
+{
+    const char* card = std::getenv("BENCH_EXFAT");
+    if (!card) {
+        const char* why = std::getenv("BENCH_EXFAT_SKIP");
+        std::printf("bench: rename-exfat-10k skipped: %s\n", why ? why : "no exFAT card (bench/run makes one)");
+        return;
+    }
+    const auto names = makeNames(n);
+    const auto targets = newNames(n);
+    const auto base = [&](const std::string& folder, const std::vector<std::string>& listed) {
+        ::chdir(folder.c_str());
+        for (std::size_t i = 0; i < listed.size(); ++i) {
+            ::close(::open(targets[i].c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+            ::rename(listed[i].c_str(), targets[i].c_str());
+        }
+        bench::keep(readdirAndSort(folder).size());
+    };
+    const std::string folder = std::string(card) + "/files/";
+    ::mkdir(folder.c_str(), 0755);
+    b.prepareMarked(names, folder);
+    const auto listed = b.marked();
+    bench::compare(
+        "rename-exfat-10k", n, [&] { b.form().Image1DragDrop(); }, [&] { base(folder, listed); },
+        {.repetitions = 5, .prepare = [&] { b.prepareMarked(names, folder); }});
+
+    const char* counted = std::getenv("BENCH_EXFAT_COUNTED");
+    const char* log = std::getenv("BENCH_EXFAT_LOG");
+    if (counted && log) {
+        const std::size_t few = 1000;
+        const auto fewNames = makeNames(few);
+        const std::string slow = std::string(counted) + "/files/";
+        ::mkdir(slow.c_str(), 0755);
+        const auto prepare = [&] { b.prepareMarked(fewNames, slow); };
+        prepare();
+        const auto fewListed = b.marked();
+        const double ours = requestsPerFile(log, few, prepare, [&] { b.form().Image1DragDrop(); });
+        const double theirs = requestsPerFile(log, few, prepare, [&] { base(slow, fewListed); });
+        std::printf("bench: rename-exfat-10k fuse-requests-per-file ours=%.2f base=%.2f (%zu files, FORGET not counted)\n",
+                    ours, theirs, few);
+    }
+    b.list().setDirectory(b.folder());
 }
 
 // Every 16th file of an image set renamed, in list order (the image names sort as they count).
@@ -187,7 +309,7 @@ bench::Figures sparseRenameCase(Bench& b, const char* caseName, std::size_t n)
         },
         {.repetitions = 5, .prepare = [&] {
              putBack();
-             b.prepareSparse(folder);
+             b.markListed(folder, 16);
          }});
     putBack();
     b.list().setDirectory(b.folder());  // the set stays as it was made, for the next program
@@ -215,7 +337,7 @@ int main(int argc, char** argv)
     if (cases.wanted("rename-1m")) {
         const std::string& folder = bench::imageSet(1000000);  // made before the peak is measured
         bench::printPeak("rename-1m", bench::peakRssMiB([&] {
-            b.prepareSparse(folder);
+            b.markListed(folder, 16);
             b.form().Image1DragDrop();
         }));
     }
@@ -223,6 +345,10 @@ int main(int argc, char** argv)
         renameCase(b, "rename-10k", 10000);
     if (cases.wanted("rename-100k"))
         renameCase(b, "rename-100k", 100000);
+    if (cases.wanted("rename-taken-10k"))
+        renameTakenCase(b, scratch, 10000);
+    if (cases.wanted("rename-exfat-10k"))
+        exfatCase(b, 10000);
 
     const auto names = makeNames(100000);
     if (cases.wanted("delete-100k")) {

@@ -19,6 +19,7 @@ void TForm1::Image1DragDrop()
 {
     cue("Wave_5");
     const int n = FileListBox1->count();
+    files::Mover mover;  // what a file system refuses is tried once per batch
     for (int i = 0; i < n; ++i) {
         // The program ending by a signal stops the batch before its next file, as "&Ja" does.
         if (sessionend::endRequested()) {
@@ -33,7 +34,7 @@ void TForm1::Image1DragDrop()
         // The number is used up before the move is tried, so a failed file leaves a gap.
         RxSlider1->setValue(RxSlider1->value() + 1);
         const std::string oldName = FileListBox1->item(i);
-        if (!files::moveWithoutReplacing(oldName, newName))
+        if (!mover.move(oldName, newName))
             continue;
         const int answer = dialogs::warningQuestion(
             QStringLiteral("Kann Datei ") + files::displayName(oldName) + QStringLiteral(" nicht umbenennen .Abbrechen ?"),

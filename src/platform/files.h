@@ -79,16 +79,47 @@ FolderEntries readFolder(const std::string& folder, std::error_code& error,
 // Moves from to to, both relative to the current folder, never replacing an existing entry:
 // renameat2(RENAME_NOREPLACE); where the file system refuses that flag, link + unlink; where
 // it refuses links too (exFAT, many network and phone file systems), the new name is reserved
-// with an empty file made with O_EXCL and the file renamed over it. Never check-then-rename.
-std::error_code moveWithoutReplacing(const std::string& from, const std::string& to);
+// with an empty file made with O_EXCL and the file renamed over it. Never check-then-rename:
+// each fallback checks, right before its irreversible step, that the name still stands for
+// the file it made or moves (device and inode) and otherwise leaves that name alone.
+// A Mover serves one batch: once a device refused a route, the rest of the batch goes there
+// straight to the next one. It holds no file open between moves.
+class Mover
+{
+public:
+    std::error_code move(const std::string& from, const std::string& to);
 
 #ifndef _WIN32
-// The system calls of a move that a file system may refuse. A test puts in its own to stand
-// for such a file system; nullptr puts back the system's own.
+private:
+    // The first route still worth trying on a device, after what it refused.
+    struct Refusal
+    {
+        std::uint64_t device = 0;
+        int firstRoute = 0;
+    };
+    int firstRouteOn(std::uint64_t device) const;
+    void remember(std::uint64_t device, int firstRoute);
+
+    std::vector<Refusal> refused_;
+#endif
+};
+
+// A single move, outside any batch.
+inline std::error_code moveWithoutReplacing(const std::string& from, const std::string& to)
+{
+    return Mover().move(from, to);
+}
+
+#ifndef _WIN32
+// The system calls of a move that a file system may refuse, and the one that makes the
+// reservation (open with O_CREAT | O_EXCL, returning the descriptor). A test puts in its own
+// to stand for such a file system or for another program acting at that moment; nullptr puts
+// back the system's own.
 struct MoveCalls
 {
     int (*renameNoReplace)(const char* from, const char* to);
     int (*link)(const char* from, const char* to);
+    int (*reserve)(const char* name);
     int (*rename)(const char* from, const char* to);
 };
 void setMoveCallsForTesting(const MoveCalls* calls);

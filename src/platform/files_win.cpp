@@ -180,7 +180,7 @@ std::optional<FolderIdentity> folderIdentity(const std::string& path)
                           (std::uint64_t(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
 }
 
-std::error_code moveWithoutReplacing(const std::string& from, const std::string& to)
+std::error_code Mover::move(const std::string& from, const std::string& to)
 {
     if (holdsNul(from) || holdsNul(to))
         return std::make_error_code(std::errc::invalid_argument);
