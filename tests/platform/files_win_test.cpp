@@ -1,6 +1,7 @@
-// The Windows file layer against the real system calls (run under Wine): drive roots, the
-// find functions' attributes, moving without replacing, deleting, and names whose UTF-16 is
-// not valid (an unpaired surrogate) kept from listing to system call.
+// The Windows file layer's own ways against the real system calls (run under Wine), beside
+// what every system promises (files_contract_test): drive roots, the find functions'
+// attributes, errors by their system codes, and names whose UTF-16 is not valid (an unpaired
+// surrogate) kept from listing to system call.
 
 #include "platform/files.h"
 #include "platform/widechar.h"
@@ -88,23 +89,16 @@ TEST_F(FilesWinTest, AttributesComeFromTheSystem)
     SetFileAttributesW(wide(tree.path("system.bin")).c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
-TEST_F(FilesWinTest, MovingNeverReplacesAndDeletingTakesFilesOnly)
+TEST_F(FilesWinTest, RefusalsComeWithTheSystemsErrors)
 {
     tree.file("a.jpg", "A");
     tree.file("b.jpg", "B");
     tree.folder("sub");
-    const std::error_code refused = files::moveWithoutReplacing("a.jpg", "b.jpg");
-    EXPECT_EQ(refused.value(), ERROR_ALREADY_EXISTS);
-    EXPECT_EQ(tree.read("a.jpg"), "A");
-    EXPECT_EQ(tree.read("b.jpg"), "B");
-    EXPECT_FALSE(files::moveWithoutReplacing("a.jpg", "c.jpg"));
-    EXPECT_EQ(tree.read("c.jpg"), "A");
-    EXPECT_FALSE(tree.exists("a.jpg"));
-    EXPECT_TRUE(files::deleteFile("sub"));
-    EXPECT_TRUE(tree.exists("sub"));
-    EXPECT_FALSE(files::deleteFile("c.jpg"));
-    EXPECT_FALSE(tree.exists("c.jpg"));
-    EXPECT_TRUE(files::deleteFile("c.jpg"));
+    EXPECT_EQ(files::moveWithoutReplacing("a.jpg", "b.jpg").value(), ERROR_ALREADY_EXISTS);
+    EXPECT_EQ(files::moveWithoutReplacing("missing", "c.jpg").value(), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(files::deleteFile("sub").value(), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(files::deleteFile("missing").value(), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(files::enterFolder(tree.path("missing")).value(), ERROR_FILE_NOT_FOUND);
 }
 
 TEST_F(FilesWinTest, ANameWithAnUnpairedSurrogateSurvivesListingAndRenaming)
@@ -124,15 +118,4 @@ TEST_F(FilesWinTest, ANameWithAnUnpairedSurrogateSurvivesListingAndRenaming)
     EXPECT_EQ(listed().begin()->first, lone);
     EXPECT_FALSE(files::deleteFile(name));
     EXPECT_TRUE(listed().empty());
-}
-
-TEST_F(FilesWinTest, TheCurrentFolderFollowsAndEndsInABackslash)
-{
-    tree.folder("Fotos");
-    EXPECT_FALSE(files::enterFolder(tree.path("Fotos")));
-    const std::string now = files::currentFolder();
-    EXPECT_EQ(now.back(), '\\');
-    EXPECT_TRUE(files::folderIdentity(now) == files::folderIdentity(tree.path("Fotos")));
-    EXPECT_TRUE(files::enterFolder(tree.path("missing")));
-    EXPECT_EQ(files::currentFolder(), now);
 }

@@ -17,13 +17,6 @@ namespace {
 
 QString q(const std::string& path) { return QString::fromStdString(path); }
 
-void expectPassed(const std::string& result)
-{
-    if (result.rfind("skip: ", 0) == 0)
-        GTEST_SKIP() << result;
-    EXPECT_EQ(result, "");
-}
-
 // A copy of the program in "copy/", an installed one in "prefix/bin/" with its data folder,
 // and the user's configuration folder "config/".
 class Places : public ::testing::Test
