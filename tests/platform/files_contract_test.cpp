@@ -6,7 +6,7 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 
-#include "support/tempdir.h"
+#include "support/infolder.h"
 
 #include <gtest/gtest.h>
 
@@ -14,28 +14,7 @@
 
 namespace {
 
-// Runs each test inside a fresh temporary tree as the current folder, since moving and
-// deleting work relative to it.
-class FilesContract : public ::testing::Test
-{
-protected:
-    FilesContract() : before_(files::currentFolder()) { EXPECT_FALSE(files::enterFolder(tree.root())); }
-    ~FilesContract() override { files::enterFolder(before_); }
-
-    std::map<std::string, files::Kind> listed() const
-    {
-        std::map<std::string, files::Kind> seen;
-        EXPECT_FALSE(files::forEachEntry(tree.root(), [&seen](std::string_view name, files::Kind kind) {
-            seen.emplace(std::string(name), kind);
-        }));
-        return seen;
-    }
-
-    TempTree tree;
-
-private:
-    std::string before_;
-};
+using FilesContract = InTempFolder;
 
 TEST_F(FilesContract, MoveNeverReplacesAndKeepsBothContents)
 {

@@ -4,7 +4,7 @@
 
 #include "platform/files.h"
 
-#include "support/tempdir.h"
+#include "support/infolder.h"
 
 #include <gtest/gtest.h>
 
@@ -18,28 +18,7 @@
 
 namespace {
 
-// Runs each test inside a fresh temporary tree as the current folder, since moving and
-// deleting work relative to it.
-class FilesTest : public ::testing::Test
-{
-protected:
-    FilesTest() : before_(files::currentFolder()) { EXPECT_FALSE(files::enterFolder(tree.root())); }
-    ~FilesTest() override { files::enterFolder(before_); }
-
-    std::map<std::string, files::Kind> listed() const
-    {
-        std::map<std::string, files::Kind> seen;
-        EXPECT_FALSE(files::forEachEntry(tree.root(), [&seen](std::string_view name, files::Kind kind) {
-            seen.emplace(std::string(name), kind);
-        }));
-        return seen;
-    }
-
-    TempTree tree;
-
-private:
-    std::string before_;
-};
+using FilesTest = InTempFolder;
 
 void makeSocket(const std::string& path)
 {

@@ -6,7 +6,7 @@
 #include "platform/files.h"
 #include "platform/widechar.h"
 
-#include "support/tempdir.h"
+#include "support/infolder.h"
 
 #include <gtest/gtest.h>
 
@@ -29,13 +29,11 @@ void makeFile(const std::string& path, DWORD attributes = FILE_ATTRIBUTE_NORMAL)
     CloseHandle(h);
 }
 
-class FilesWinTest : public ::testing::Test
+class FilesWinTest : public InTempFolder
 {
 protected:
-    FilesWinTest() : before_(files::currentFolder()) { EXPECT_FALSE(files::enterFolder(tree.root())); }
-    ~FilesWinTest() override { files::enterFolder(before_); }
-
-    std::map<std::string, files::Attributes> listed() const
+    // Every entry of the tree's root with its attributes, as the find functions give them.
+    std::map<std::string, files::Attributes> attributesListed() const
     {
         std::map<std::string, files::Attributes> seen;
         EXPECT_FALSE(files::forEachEntry(tree.root(), [&](std::string_view name, files::Kind kind) {
@@ -43,11 +41,6 @@ protected:
         }));
         return seen;
     }
-
-    TempTree tree;
-
-private:
-    std::string before_;
 };
 
 }  // namespace
@@ -76,7 +69,7 @@ TEST_F(FilesWinTest, AttributesComeFromTheSystem)
     tree.folder("sub");
     makeFile(tree.path("secret.txt"), FILE_ATTRIBUTE_HIDDEN);
     makeFile(tree.path("system.bin"), FILE_ATTRIBUTE_SYSTEM);
-    const auto seen = listed();
+    const auto seen = attributesListed();
     ASSERT_EQ(seen.size(), 4u);
     EXPECT_TRUE(seen.at("sub").directory);
     EXPECT_FALSE(seen.at("plain.jpg").hidden);
@@ -109,13 +102,13 @@ TEST_F(FilesWinTest, ANameWithAnUnpairedSurrogateSurvivesListingAndRenaming)
     if (h == INVALID_HANDLE_VALUE)
         GTEST_SKIP() << "this file system cannot hold the name (Wine keeps names as UTF-8 on the Unix side)";
     CloseHandle(h);
-    const auto seen = listed();
+    const auto seen = attributesListed();
     ASSERT_EQ(seen.size(), 1u);
     const std::string name = seen.begin()->first;
     EXPECT_EQ(name, lone);
     EXPECT_FALSE(files::moveWithoutReplacing(name, "y.jpg"));
     EXPECT_FALSE(files::moveWithoutReplacing("y.jpg", name));
-    EXPECT_EQ(listed().begin()->first, lone);
+    EXPECT_EQ(attributesListed().begin()->first, lone);
     EXPECT_FALSE(files::deleteFile(name));
-    EXPECT_TRUE(listed().empty());
+    EXPECT_TRUE(attributesListed().empty());
 }
