@@ -7,7 +7,7 @@
 #include "input.h"
 
 #include "widgets/maskedit.h"
-#include "zahl.h"
+#include "forms/zahl.h"
 
 #include <QString>
 

@@ -2,19 +2,19 @@
 
 #include "haupt/application.h"
 
-#include "dirtree.h"
-#include "info.h"
+#include "forms/dirtree.h"
+#include "forms/info.h"
 #include "platform/dates.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/helpviewer.h"
-#include "settings.h"
-#include "sound.h"
+#include "forms/settings.h"
+#include "forms/sound.h"
 #include "widgets/filelistbox.h"
 #include "widgets/maskedit.h"
 #include "widgets/rxslider.h"
 #include "widgets/spokentext.h"
-#include "zahl.h"
+#include "forms/zahl.h"
 
 #include <QAction>
 #include <QCloseEvent>

@@ -4,7 +4,7 @@
 #include "haupt/haupt.h"
 
 #include "buildinfo.h"
-#include "dirtree.h"
+#include "forms/dirtree.h"
 #include "haupt/application.h"
 #include "widgets/bubblehint.h"
 #include "widgets/droppicture.h"

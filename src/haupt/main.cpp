@@ -4,9 +4,9 @@
 #include "haupt/application.h"
 #include "haupt/commandline.h"
 #include "haupt/haupt.h"
-#include "info.h"
+#include "forms/info.h"
 #include "platform/sessionend.h"
-#include "zahl.h"
+#include "forms/zahl.h"
 
 #include <cstdio>
 #include <memory>

@@ -14,7 +14,7 @@
 #include <direct.h>
 #include <io.h>
 #else
-#include "platform/links.h"
+#include "platform/links_linux.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

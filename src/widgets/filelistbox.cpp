@@ -1,4 +1,4 @@
-#include "filelistbox.h"
+#include "widgets/filelistbox.h"
 
 #include "platform/files.h"
 #include "platform/paths.h"

@@ -1,6 +1,6 @@
 #include "form1_fixture.h"
 
-#include "dirtree.h"
+#include "forms/dirtree.h"
 #include "haupt/application.h"
 #include "support/isolation.h"
 #include "widgets/filtercombobox.h"

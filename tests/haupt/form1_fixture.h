@@ -6,7 +6,7 @@
 #include "haupt/haupt.h"
 #include "platform/audio.h"
 #include "platform/dialogs.h"
-#include "sound.h"
+#include "forms/sound.h"
 #include "support/tempdir.h"
 #include "widgets/filelistbox.h"
 #include "widgets/maskedit.h"

@@ -2,9 +2,9 @@
 // system: the three routes from the safest to the last resort, each checking the identity of
 // what it made or moves right before its irreversible step.
 
-#include "files.h"
+#include "platform/files.h"
 
-#include "platform/fd.h"
+#include "platform/fd_linux.h"
 
 #include <algorithm>
 #include <cerrno>

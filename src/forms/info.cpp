@@ -1,8 +1,8 @@
-#include "info.h"
+#include "forms/info.h"
 
 #include "buildinfo.h"
 #include "platform/places.h"
-#include "sound.h"
+#include "forms/sound.h"
 #include "widgets/lcdpanel.h"
 #include "widgets/shadowlabel.h"
 

@@ -1,4 +1,4 @@
-#include "dirtree.h"
+#include "forms/dirtree.h"
 
 #include "platform/collation.h"
 #include "platform/paths.h"

@@ -1,6 +1,6 @@
 #include "platform/audio.h"
 
-#include "platform/sdllibrary.h"
+#include "platform/sdllibrary_linux.h"
 
 #include <dlfcn.h>
 
