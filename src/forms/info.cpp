@@ -1,8 +1,8 @@
 #include "forms/info.h"
 
 #include "buildinfo.h"
-#include "platform/places.h"
 #include "forms/sound.h"
+#include "platform/places.h"
 #include "widgets/lcdpanel.h"
 #include "widgets/shadowlabel.h"
 

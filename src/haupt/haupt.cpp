@@ -4,17 +4,17 @@
 
 #include "forms/dirtree.h"
 #include "forms/info.h"
-#include "platform/dates.h"
-#include "platform/files.h"
-#include "platform/paths.h"
-#include "platform/helpviewer.h"
 #include "forms/settings.h"
 #include "forms/sound.h"
+#include "forms/zahl.h"
+#include "platform/dates.h"
+#include "platform/files.h"
+#include "platform/helpviewer.h"
+#include "platform/paths.h"
 #include "widgets/filelistbox.h"
 #include "widgets/maskedit.h"
 #include "widgets/rxslider.h"
 #include "widgets/spokentext.h"
-#include "forms/zahl.h"
 
 #include <QAction>
 #include <QCloseEvent>

@@ -11,9 +11,9 @@
 #include "widgets/filelistbox.h"
 #include "widgets/filtercombobox.h"
 #include "widgets/maskedit.h"
+#include "widgets/panel.h"
 #include "widgets/pictures.h"
 #include "widgets/progressbar.h"
-#include "widgets/panel.h"
 #include "widgets/rxslider.h"
 #include "widgets/speedbutton.h"
 

@@ -1,12 +1,12 @@
 // Program start: the command line, the application object, the main window, the info window
 // and the start-number dialog, the message loop; at the end the windows go in reverse order.
 
+#include "forms/info.h"
+#include "forms/zahl.h"
 #include "haupt/application.h"
 #include "haupt/commandline.h"
 #include "haupt/haupt.h"
-#include "forms/info.h"
 #include "platform/sessionend.h"
-#include "forms/zahl.h"
 
 #include <cstdio>
 #include <memory>

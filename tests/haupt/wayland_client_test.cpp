@@ -5,8 +5,8 @@
 #include "form1_fixture.h"
 
 #include "forms/info.h"
-#include "widgets/bubblehint.h"
 #include "forms/zahl.h"
+#include "widgets/bubblehint.h"
 
 #include <QDir>
 #include <QImage>
