@@ -1,13 +1,12 @@
 #include "haupt/haupt.h"
 
-#include "haupt/application.h"
-
 #include "forms/dirtree.h"
 #include "forms/info.h"
 #include "forms/settings.h"
 #include "forms/sound.h"
 #include "forms/zahl.h"
 #include "platform/dates.h"
+#include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/helpviewer.h"
 #include "platform/paths.h"
@@ -56,14 +55,14 @@ TForm1::TForm1(const QString& settingsFile, QWidget* parent) : QMainWindow(paren
     ZIMRO->OnWriteINI = [this] { ZIMROWriteINI(); };
     wireControls();
     // An error while starting is reported like any other; the window is created all the same.
-    runShowingErrors([this] { FormCreate(); });
+    dialogs::runShowingErrors([this] { FormCreate(); });
 }
 
 TForm1::~TForm1()
 {
     hide();
     // A settings file that cannot be written is reported, and the program still ends.
-    runShowingErrors([this] { FormDestroy(); });
+    dialogs::runShowingErrors([this] { FormDestroy(); });
 }
 
 void TForm1::setDialogs(TForm2* info, TForm3* startNumber)

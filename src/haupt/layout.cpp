@@ -5,7 +5,7 @@
 
 #include "buildinfo.h"
 #include "forms/dirtree.h"
-#include "haupt/application.h"
+#include "platform/dialogs.h"
 #include "widgets/bubblehint.h"
 #include "widgets/droppicture.h"
 #include "widgets/filelistbox.h"
@@ -230,7 +230,7 @@ void TForm1::wireControls()
             // The switches' ticks belong to their handlers, not to Qt's automatic toggling.
             if (action->isCheckable())
                 action->setChecked(!action->isChecked());
-            runShowingErrors([this, handler] { (this->*handler)(); });
+            dialogs::runShowingErrors([this, handler] { (this->*handler)(); });
         });
     };
     onMenu(Beenden1, &TForm1::Beenden1Click);
@@ -242,7 +242,7 @@ void TForm1::wireControls()
     onMenu(Hilfeaufrufen1, &TForm1::Hilfeaufrufen1Click);
 
     auto onClick = [this](QToolButton* button, void (TForm1::*handler)()) {
-        connect(button, &QToolButton::clicked, this, [this, handler] { runShowingErrors([this, handler] { (this->*handler)(); }); });
+        connect(button, &QToolButton::clicked, this, [this, handler] { dialogs::runShowingErrors([this, handler] { (this->*handler)(); }); });
     };
     onClick(SpeedButton1, &TForm1::SpeedButton1Click);
     onClick(SpeedButton2, &TForm1::SpeedButton2Click);
@@ -253,14 +253,14 @@ void TForm1::wireControls()
     onClick(SpeedButton7, &TForm1::SpeedButton7Click);
     onClick(SpeedButton8, &TForm1::SpeedButton8Click);
 
-    connect(dir, &Tdirtree::OnClick, this, [this] { runShowingErrors([this] { dirClick(); }); });
-    connect(FileListBox1, &FileListBox::clicked, this, [this] { runShowingErrors([this] { FileListBox1Click(); }); });
-    connect(FilterComboBox1, &FilterComboBox::changed, this, [this] { runShowingErrors([this] { FilterComboBox1Change(); }); });
+    connect(dir, &Tdirtree::OnClick, this, [this] { dialogs::runShowingErrors([this] { dirClick(); }); });
+    connect(FileListBox1, &FileListBox::clicked, this, [this] { dialogs::runShowingErrors([this] { FileListBox1Click(); }); });
+    connect(FilterComboBox1, &FilterComboBox::changed, this, [this] { dialogs::runShowingErrors([this] { FilterComboBox1Change(); }); });
     connect(RxSlider1, &RxSlider::changed, this, [this] { RxSlider1Change(); });
     connect(Image1, &DropPicture::dragOver, this, &TForm1::Image1DragOver);
     connect(Image2, &DropPicture::dragOver, this, &TForm1::Image2DragOver);
-    connect(Image1, &DropPicture::dropped, this, [this] { runShowingErrors([this] { Image1DragDrop(); }); });
-    connect(Image2, &DropPicture::dropped, this, [this] { runShowingErrors([this] { Image2DragDrop(); }); });
+    connect(Image1, &DropPicture::dropped, this, [this] { dialogs::runShowingErrors([this] { Image1DragDrop(); }); });
+    connect(Image2, &DropPicture::dropped, this, [this] { dialogs::runShowingErrors([this] { Image2DragDrop(); }); });
 }
 
 void TForm1::layoutAlignedControls()
