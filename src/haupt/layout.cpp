@@ -7,6 +7,7 @@
 #include "forms/dirtree.h"
 #include "platform/dialogs.h"
 #include "widgets/bubblehint.h"
+#include "widgets/designedfont.h"
 #include "widgets/droppicture.h"
 #include "widgets/filelistbox.h"
 #include "widgets/filtercombobox.h"
@@ -40,17 +41,9 @@ constexpr int kListWidth = 152;
 constexpr int kSliderWidth = 41;
 constexpr int kPanelWidth = 37;
 
-// The window's font: 8 pt at 96 dpi, 11 pixels high. The name fields' larger font is sized so
-// that the desktop's sans, wider than the designed one, still fits the designed fields.
-constexpr int kWindowFontPixels = 11;
+// The name fields' larger font is sized so that the desktop's sans, wider than the designed
+// one, still fits the designed fields.
 constexpr int kNameFontPixels = 16;
-
-QFont designedFont(int pixelHeight)
-{
-    QFont font;
-    font.setPixelSize(pixelHeight);
-    return font;
-}
 
 // Gives a control its name and, for the controls a person acts on, its accessible name.
 template <class Control>
@@ -81,7 +74,7 @@ void TForm1::createControls()
     setWindowTitle(QStringLiteral("ZIMRO UXE Version ") + QLatin1String(zimro::version));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    setFont(designedFont(kWindowFontPixels));
+    setFont(designedFont());
 
     client_ = new QWidget(this);
     client_->installEventFilter(this);
