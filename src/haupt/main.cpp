@@ -14,7 +14,7 @@
 int main(int argc, char** argv)
 {
     // A logout's signal is an ordinary end from the first moment on.
-    sessionend::takeSignals();
+    sessionend::listenFromStart();
     // Read before the application object, which needs a display.
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
@@ -30,7 +30,7 @@ int main(int argc, char** argv)
         return noDisplayStatus;
     }
     Application app(argc, argv);
-    sessionend::quitEventLoopOnSignals();
+    sessionend::endEveryLoopWhenRequested();
     auto Form1 = std::make_unique<TForm1>();
     auto Form2 = std::make_unique<TForm2>(Form1->Ton1, Form1.get());
     auto Form3 = std::make_unique<TForm3>(Form1->MaskEdit1, Form1->RxSlider1, Form1.get());
