@@ -1,4 +1,4 @@
-#include "platform/collation.h"
+#include "platform/collationorder.h"
 
 #include <QLocale>
 
@@ -298,6 +298,8 @@ void byteKeys(KeyArena& keys, const Names& names)
     }
 }
 
+}  // namespace
+
 template <class Names>
 std::vector<std::uint32_t> orderOf(const Names& names, const QLocale& locale)
 {
@@ -318,18 +320,7 @@ std::vector<std::uint32_t> orderOf(const Names& names, const QLocale& locale)
     return keys.order(names);
 }
 
-}  // namespace
-
-std::vector<std::uint32_t> sortedOrder(const std::vector<std::string>& names, const QLocale& locale)
-{
-    return orderOf(names, locale);
-}
-
-std::vector<std::uint32_t> sortedOrder(const files::NameList& names, const QLocale& locale)
-{
-    return orderOf(names, locale);
-}
-
-void sortNames(files::NameList& names) { names.reorder(sortedOrder(names)); }
+template std::vector<std::uint32_t> orderOf(const std::vector<std::string>&, const QLocale&);
+template std::vector<std::uint32_t> orderOf(const files::NameList&, const QLocale&);
 
 }  // namespace collation

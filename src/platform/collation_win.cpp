@@ -1,4 +1,4 @@
-#include "platform/collation.h"
+#include "platform/collationorder.h"
 
 #include "platform/widechar.h"
 
@@ -35,6 +35,8 @@ std::string sortKey(const wchar_t* locale, std::string_view name)
     return key;
 }
 
+}  // namespace
+
 // The order of the keys, ties broken by the names' bytes.
 template <typename Names>
 std::vector<std::uint32_t> orderOf(const Names& names, const QLocale& locale)
@@ -55,18 +57,7 @@ std::vector<std::uint32_t> orderOf(const Names& names, const QLocale& locale)
     return order;
 }
 
-}  // namespace
-
-std::vector<std::uint32_t> sortedOrder(const std::vector<std::string>& names, const QLocale& locale)
-{
-    return orderOf(names, locale);
-}
-
-std::vector<std::uint32_t> sortedOrder(const files::NameList& names, const QLocale& locale)
-{
-    return orderOf(names, locale);
-}
-
-void sortNames(files::NameList& names) { names.reorder(sortedOrder(names)); }
+template std::vector<std::uint32_t> orderOf(const std::vector<std::string>&, const QLocale&);
+template std::vector<std::uint32_t> orderOf(const files::NameList&, const QLocale&);
 
 }  // namespace collation
