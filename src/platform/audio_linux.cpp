@@ -1,5 +1,6 @@
-#include "platform/audio.h"
+#include "platform/audiodevice.h"
 
+#include "platform/audio.h"
 #include "platform/sdllibrary_linux.h"
 
 #include <dlfcn.h>
@@ -9,7 +10,6 @@
 #include <cstring>
 #include <memory>
 #include <thread>
-#include <utility>
 #include <vector>
 
 namespace audio {
@@ -166,32 +166,14 @@ private:
     SDL_AudioSpec spec_{};
 };
 
-struct Player
+Output& output()
 {
-    std::function<void(const QByteArray&)> observer;
-    Output output;
-};
-
-Player& player()
-{
-    static Player instance;
+    static Output instance;
     return instance;
 }
 
 } // namespace
 
-void playWave(const QByteArray& waveImage)
-{
-    Player& p = player();
-    if (p.observer)
-        p.observer(waveImage);
-    else
-        p.output.play(waveImage);
-}
-
-void setObserverForTesting(std::function<void(const QByteArray&)> observer)
-{
-    player().observer = std::move(observer);
-}
+void playOnDevice(const QByteArray& waveImage) { output().play(waveImage); }
 
 } // namespace audio
