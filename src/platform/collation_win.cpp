@@ -22,8 +22,7 @@ std::wstring localeName(const QLocale& locale)
 
 std::string sortKey(const wchar_t* locale, std::string_view name)
 {
-    const std::u16string units = widechar::fromWtf8(name);
-    const std::wstring text(units.begin(), units.end());
+    const std::wstring text = widechar::toWide(name);
     const DWORD flags = LCMAP_SORTKEY | LINGUISTIC_IGNORECASE;
     const int size = LCMapStringEx(locale, flags, text.c_str(), static_cast<int>(text.size()), nullptr, 0, nullptr,
                                    nullptr, 0);
