@@ -21,7 +21,6 @@
 #include <QLineEdit>
 #include <QToolButton>
 
-
 namespace {
 constexpr int kRollOver = 32767;
 constexpr int kDesignedHeight = 306;

@@ -31,7 +31,6 @@
 
 #include <type_traits>
 
-
 namespace {
 
 constexpr int kClientWidth = 667;

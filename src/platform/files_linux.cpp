@@ -114,7 +114,6 @@ bool underVolumeFolder(std::string_view mountPoint)
     return false;
 }
 
-
 }  // namespace
 
 std::error_code listUntil(const std::string& folder, const std::function<bool(std::string_view name, Kind kind)>& stop,

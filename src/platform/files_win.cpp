@@ -70,7 +70,6 @@ struct FindClose_
     void operator()(HANDLE h) const { FindClose(h); }
 };
 
-
 }  // namespace
 
 std::error_code listUntil(const std::string& folder, const std::function<bool(std::string_view name, Kind kind)>& stop,

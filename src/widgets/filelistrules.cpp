@@ -3,7 +3,6 @@
 #include "platform/collation.h"
 #include "platform/files.h"
 
-
 namespace filelist {
 
 namespace {
