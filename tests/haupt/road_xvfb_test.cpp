@@ -3,7 +3,7 @@
 
 #include "form1_fixture.h"
 
-#include "dirtree.h"
+#include "forms/dirtree.h"
 #include "widgets/droppicture.h"
 
 #include <QDeadlineTimer>
