@@ -4,7 +4,7 @@
 
 #include "harness.h"
 
-#include "dirtree.h"
+#include "forms/dirtree.h"
 
 #include <QApplication>
 

@@ -6,8 +6,8 @@
 
 #include "input.h"
 
+#include "forms/zahl.h"
 #include "widgets/maskedit.h"
-#include "zahl.h"
 
 #include <QString>
 

@@ -28,19 +28,6 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 bool Application::notify(QObject* receiver, QEvent* event)
 {
     bool handled = false;
-    runShowingErrors([&] { handled = QApplication::notify(receiver, event); });
+    dialogs::runShowingErrors([&] { handled = QApplication::notify(receiver, event); });
     return handled;
-}
-
-void showError(std::exception_ptr error)
-{
-    QString message;
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        message = QString::fromUtf8(e.what());
-    } catch (...) {
-        message = QStringLiteral("Ein unbekannter Fehler ist aufgetreten");
-    }
-    dialogs::errorBox(message);
 }

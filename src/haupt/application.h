@@ -2,12 +2,10 @@
 
 // The application object: its title from the executable's name, its name, version, desktop
 // entry and icon, Qt's own texts in German, and the one place where an error escaping an
-// event handler is shown before the program goes on.
+// event handler is caught (dialogs::runShowingErrors shows it) before the program goes on.
 
 #include <QApplication>
 #include <QTranslator>
-
-#include <exception>
 
 class Application : public QApplication
 {
@@ -21,23 +19,3 @@ public:
 private:
     QTranslator qtTexts_;
 };
-
-// Shows the error box for error: a std::exception's message, or a general text for anything else.
-void showError(std::exception_ptr error);
-
-// Runs action; an exception escaping it is shown with showError. True when it ran to its end.
-template <typename Action>
-bool runShowingErrors(Action&& action)
-{
-    std::exception_ptr error;
-    try {
-        action();
-    } catch (...) {
-        error = std::current_exception();
-    }
-    if (!error)
-        return true;
-    // The box runs its own event loop: shown outside the handler, with the exception caught.
-    showError(error);
-    return false;
-}

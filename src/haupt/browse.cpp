@@ -2,7 +2,7 @@
 
 #include "haupt/haupt.h"
 
-#include "dirtree.h"
+#include "forms/dirtree.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "widgets/filelistbox.h"

@@ -1,27 +1,25 @@
 #include "haupt/haupt.h"
 
-#include "haupt/application.h"
-
-#include "dirtree.h"
-#include "info.h"
+#include "forms/dirtree.h"
+#include "forms/info.h"
+#include "forms/settings.h"
+#include "forms/sound.h"
+#include "forms/zahl.h"
 #include "platform/dates.h"
+#include "platform/dialogs.h"
 #include "platform/files.h"
-#include "platform/paths.h"
 #include "platform/helpviewer.h"
-#include "settings.h"
-#include "sound.h"
+#include "platform/paths.h"
 #include "widgets/filelistbox.h"
 #include "widgets/maskedit.h"
 #include "widgets/rxslider.h"
 #include "widgets/spokentext.h"
-#include "zahl.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QToolButton>
-
 
 namespace {
 constexpr int kRollOver = 32767;
@@ -56,14 +54,14 @@ TForm1::TForm1(const QString& settingsFile, QWidget* parent) : QMainWindow(paren
     ZIMRO->OnWriteINI = [this] { ZIMROWriteINI(); };
     wireControls();
     // An error while starting is reported like any other; the window is created all the same.
-    runShowingErrors([this] { FormCreate(); });
+    dialogs::runShowingErrors([this] { FormCreate(); });
 }
 
 TForm1::~TForm1()
 {
     hide();
     // A settings file that cannot be written is reported, and the program still ends.
-    runShowingErrors([this] { FormDestroy(); });
+    dialogs::runShowingErrors([this] { FormDestroy(); });
 }
 
 void TForm1::setDialogs(TForm2* info, TForm3* startNumber)

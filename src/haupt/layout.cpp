@@ -4,16 +4,17 @@
 #include "haupt/haupt.h"
 
 #include "buildinfo.h"
-#include "dirtree.h"
-#include "haupt/application.h"
+#include "forms/dirtree.h"
+#include "platform/dialogs.h"
 #include "widgets/bubblehint.h"
+#include "widgets/designedfont.h"
 #include "widgets/droppicture.h"
 #include "widgets/filelistbox.h"
 #include "widgets/filtercombobox.h"
 #include "widgets/maskedit.h"
+#include "widgets/panel.h"
 #include "widgets/pictures.h"
 #include "widgets/progressbar.h"
-#include "widgets/panel.h"
 #include "widgets/rxslider.h"
 #include "widgets/speedbutton.h"
 
@@ -30,7 +31,6 @@
 
 #include <type_traits>
 
-
 namespace {
 
 constexpr int kClientWidth = 667;
@@ -40,17 +40,9 @@ constexpr int kListWidth = 152;
 constexpr int kSliderWidth = 41;
 constexpr int kPanelWidth = 37;
 
-// The window's font: 8 pt at 96 dpi, 11 pixels high. The name fields' larger font is sized so
-// that the desktop's sans, wider than the designed one, still fits the designed fields.
-constexpr int kWindowFontPixels = 11;
+// The name fields' larger font is sized so that the desktop's sans, wider than the designed
+// one, still fits the designed fields.
 constexpr int kNameFontPixels = 16;
-
-QFont designedFont(int pixelHeight)
-{
-    QFont font;
-    font.setPixelSize(pixelHeight);
-    return font;
-}
 
 // Gives a control its name and, for the controls a person acts on, its accessible name.
 template <class Control>
@@ -81,7 +73,7 @@ void TForm1::createControls()
     setWindowTitle(QStringLiteral("ZIMRO UXE Version ") + QLatin1String(zimro::version));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    setFont(designedFont(kWindowFontPixels));
+    setFont(designedFont());
 
     client_ = new QWidget(this);
     client_->installEventFilter(this);
@@ -230,7 +222,7 @@ void TForm1::wireControls()
             // The switches' ticks belong to their handlers, not to Qt's automatic toggling.
             if (action->isCheckable())
                 action->setChecked(!action->isChecked());
-            runShowingErrors([this, handler] { (this->*handler)(); });
+            dialogs::runShowingErrors([this, handler] { (this->*handler)(); });
         });
     };
     onMenu(Beenden1, &TForm1::Beenden1Click);
@@ -242,7 +234,7 @@ void TForm1::wireControls()
     onMenu(Hilfeaufrufen1, &TForm1::Hilfeaufrufen1Click);
 
     auto onClick = [this](QToolButton* button, void (TForm1::*handler)()) {
-        connect(button, &QToolButton::clicked, this, [this, handler] { runShowingErrors([this, handler] { (this->*handler)(); }); });
+        connect(button, &QToolButton::clicked, this, [this, handler] { dialogs::runShowingErrors([this, handler] { (this->*handler)(); }); });
     };
     onClick(SpeedButton1, &TForm1::SpeedButton1Click);
     onClick(SpeedButton2, &TForm1::SpeedButton2Click);
@@ -253,14 +245,14 @@ void TForm1::wireControls()
     onClick(SpeedButton7, &TForm1::SpeedButton7Click);
     onClick(SpeedButton8, &TForm1::SpeedButton8Click);
 
-    connect(dir, &Tdirtree::OnClick, this, [this] { runShowingErrors([this] { dirClick(); }); });
-    connect(FileListBox1, &FileListBox::clicked, this, [this] { runShowingErrors([this] { FileListBox1Click(); }); });
-    connect(FilterComboBox1, &FilterComboBox::changed, this, [this] { runShowingErrors([this] { FilterComboBox1Change(); }); });
+    connect(dir, &Tdirtree::OnClick, this, [this] { dialogs::runShowingErrors([this] { dirClick(); }); });
+    connect(FileListBox1, &FileListBox::clicked, this, [this] { dialogs::runShowingErrors([this] { FileListBox1Click(); }); });
+    connect(FilterComboBox1, &FilterComboBox::changed, this, [this] { dialogs::runShowingErrors([this] { FilterComboBox1Change(); }); });
     connect(RxSlider1, &RxSlider::changed, this, [this] { RxSlider1Change(); });
     connect(Image1, &DropPicture::dragOver, this, &TForm1::Image1DragOver);
     connect(Image2, &DropPicture::dragOver, this, &TForm1::Image2DragOver);
-    connect(Image1, &DropPicture::dropped, this, [this] { runShowingErrors([this] { Image1DragDrop(); }); });
-    connect(Image2, &DropPicture::dropped, this, [this] { runShowingErrors([this] { Image2DragDrop(); }); });
+    connect(Image1, &DropPicture::dropped, this, [this] { dialogs::runShowingErrors([this] { Image1DragDrop(); }); });
+    connect(Image2, &DropPicture::dropped, this, [this] { dialogs::runShowingErrors([this] { Image2DragDrop(); }); });
 }
 
 void TForm1::layoutAlignedControls()

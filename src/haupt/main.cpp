@@ -1,12 +1,12 @@
 // Program start: the command line, the application object, the main window, the info window
 // and the start-number dialog, the message loop; at the end the windows go in reverse order.
 
+#include "forms/info.h"
+#include "forms/zahl.h"
 #include "haupt/application.h"
 #include "haupt/commandline.h"
 #include "haupt/haupt.h"
-#include "info.h"
 #include "platform/sessionend.h"
-#include "zahl.h"
 
 #include <cstdio>
 #include <memory>
@@ -14,7 +14,7 @@
 int main(int argc, char** argv)
 {
     // A logout's signal is an ordinary end from the first moment on.
-    sessionend::takeSignals();
+    sessionend::listenFromStart();
     // Read before the application object, which needs a display.
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
@@ -30,7 +30,7 @@ int main(int argc, char** argv)
         return noDisplayStatus;
     }
     Application app(argc, argv);
-    sessionend::quitEventLoopOnSignals();
+    sessionend::endEveryLoopWhenRequested();
     auto Form1 = std::make_unique<TForm1>();
     auto Form2 = std::make_unique<TForm2>(Form1->Ton1, Form1.get());
     auto Form3 = std::make_unique<TForm3>(Form1->MaskEdit1, Form1->RxSlider1, Form1.get());

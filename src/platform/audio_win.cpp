@@ -1,9 +1,7 @@
-#include "platform/audio.h"
+#include "platform/audiodevice.h"
 
 #include <windows.h>
 #include <mmsystem.h>
-
-#include <utility>
 
 // The system's own player: PlaySoundW from memory, asynchronously. The image must stay alive
 // while it plays, so the last one handed over is kept until the next replaces it.
@@ -11,16 +9,11 @@
 namespace audio {
 namespace {
 
-struct Player
+// The image that plays.
+QByteArray& playing()
 {
-    std::function<void(const QByteArray&)> observer;
-    QByteArray playing;
-};
-
-Player& player()
-{
-    static Player instance;
-    return instance;
+    static QByteArray image;
+    return image;
 }
 
 // A WAVE image at least carries its RIFF and WAVE marks; anything else leaves the cue alone.
@@ -31,24 +24,14 @@ bool looksLikeWave(const QByteArray& image)
 
 }  // namespace
 
-void playWave(const QByteArray& waveImage)
+void playOnDevice(const QByteArray& waveImage)
 {
-    Player& p = player();
-    if (p.observer) {
-        p.observer(waveImage);
-        return;
-    }
     if (!looksLikeWave(waveImage))
         return;
     // The running cue stops before its bytes go.
     PlaySoundW(nullptr, nullptr, 0);
-    p.playing = waveImage;
-    PlaySoundW(reinterpret_cast<LPCWSTR>(p.playing.constData()), nullptr, SND_MEMORY | SND_ASYNC | SND_NODEFAULT);
-}
-
-void setObserverForTesting(std::function<void(const QByteArray&)> observer)
-{
-    player().observer = std::move(observer);
+    playing() = waveImage;
+    PlaySoundW(reinterpret_cast<LPCWSTR>(playing().constData()), nullptr, SND_MEMORY | SND_ASYNC | SND_NODEFAULT);
 }
 
 }  // namespace audio

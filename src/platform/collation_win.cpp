@@ -1,4 +1,4 @@
-#include "collation.h"
+#include "platform/collationorder.h"
 
 #include "platform/widechar.h"
 
@@ -22,8 +22,7 @@ std::wstring localeName(const QLocale& locale)
 
 std::string sortKey(const wchar_t* locale, std::string_view name)
 {
-    const std::u16string units = widechar::fromWtf8(name);
-    const std::wstring text(units.begin(), units.end());
+    const std::wstring text = widechar::toWide(name);
     const DWORD flags = LCMAP_SORTKEY | LINGUISTIC_IGNORECASE;
     const int size = LCMapStringEx(locale, flags, text.c_str(), static_cast<int>(text.size()), nullptr, 0, nullptr,
                                    nullptr, 0);
@@ -34,6 +33,8 @@ std::string sortKey(const wchar_t* locale, std::string_view name)
                   size, nullptr, nullptr, 0);
     return key;
 }
+
+}  // namespace
 
 // The order of the keys, ties broken by the names' bytes.
 template <typename Names>
@@ -55,18 +56,7 @@ std::vector<std::uint32_t> orderOf(const Names& names, const QLocale& locale)
     return order;
 }
 
-}  // namespace
-
-std::vector<std::uint32_t> sortedOrder(const std::vector<std::string>& names, const QLocale& locale)
-{
-    return orderOf(names, locale);
-}
-
-std::vector<std::uint32_t> sortedOrder(const files::NameList& names, const QLocale& locale)
-{
-    return orderOf(names, locale);
-}
-
-void sortNames(files::NameList& names) { names.reorder(sortedOrder(names)); }
+template std::vector<std::uint32_t> orderOf(const std::vector<std::string>&, const QLocale&);
+template std::vector<std::uint32_t> orderOf(const files::NameList&, const QLocale&);
 
 }  // namespace collation

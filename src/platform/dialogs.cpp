@@ -241,6 +241,19 @@ void errorBox(const QString& message)
     showSingleOk(applicationTitle(), QStyle::SP_MessageBoxCritical, text);
 }
 
+void showError(std::exception_ptr error)
+{
+    QString message;
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        message = QString::fromUtf8(e.what());
+    } catch (...) {
+        message = QStringLiteral("Ein unbekannter Fehler ist aufgetreten");
+    }
+    errorBox(message);
+}
+
 QString applicationTitleFor(const QString& executablePath)
 {
     QString name = QFileInfo(executablePath).fileName();

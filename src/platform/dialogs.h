@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <exception>
+
 namespace dialogs {
 
 // Answers of the warning question, the numbers of the original platform's dialog results.
@@ -23,6 +25,26 @@ void plainMessage(const QString& text);
 // The error box for an error that escaped a handler: the message + ".", stop icon, caption =
 // application title.
 void errorBox(const QString& message);
+
+// Shows the error box for error: a std::exception's message, or a general text for anything else.
+void showError(std::exception_ptr error);
+
+// Runs action; an exception escaping it is shown with showError. True when it ran to its end.
+template <typename Action>
+bool runShowingErrors(Action&& action)
+{
+    std::exception_ptr error;
+    try {
+        action();
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (!error)
+        return true;
+    // The box runs its own event loop: shown outside the handler, with the exception caught.
+    showError(error);
+    return false;
+}
 
 // The application title from the executable's path: the file name without folder, cut at its
 // first ".", every character after the first in lower case.

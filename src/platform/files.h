@@ -5,7 +5,7 @@
 // roots (the stand-ins for drive letters). Names are byte strings from listing to system call;
 // only displayName() decodes them, for the screen.
 
-#include "namelist.h"
+#include "platform/namelist.h"
 
 #include <QString>
 

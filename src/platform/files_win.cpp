@@ -1,7 +1,8 @@
-#include "files.h"
+#include "platform/files.h"
 
 #include "platform/listing.h"
-
+#include "platform/paths.h"
+#include "platform/systemcall.h"
 #include "platform/widechar.h"
 
 #include <QDir>
@@ -18,28 +19,10 @@ namespace files {
 
 namespace {
 
-std::error_code lastError() { return {static_cast<int>(GetLastError()), std::system_category()}; }
-
-std::wstring wide(std::string_view wtf8)
-{
-    const std::u16string units = widechar::fromWtf8(wtf8);
-    return std::wstring(units.begin(), units.end());
-}
-
-std::string narrow(const wchar_t* units)
-{
-    const std::wstring_view view(units);
-    return widechar::toWtf8(std::u16string(view.begin(), view.end()));
-}
-
-bool holdsNul(std::string_view name) { return name.find('\0') != std::string_view::npos; }
-
-std::string withBackslash(std::string path)
-{
-    if (path.empty() || (path.back() != '\\' && path.back() != '/'))
-        path.push_back('\\');
-    return path;
-}
+using platform::holdsNul;
+using platform::lastError;
+using widechar::fromWide;
+using widechar::toWide;
 
 Kind kindOf(DWORD attributes)
 {
@@ -87,7 +70,6 @@ struct FindClose_
     void operator()(HANDLE h) const { FindClose(h); }
 };
 
-
 }  // namespace
 
 std::error_code listUntil(const std::string& folder, const std::function<bool(std::string_view name, Kind kind)>& stop,
@@ -98,7 +80,7 @@ std::error_code listUntil(const std::string& folder, const std::function<bool(st
     if (identity)
         *identity = folderIdentity(folder);
     WIN32_FIND_DATAW data{};
-    HANDLE raw = FindFirstFileExW(wide(withBackslash(folder) + "*").c_str(), FindExInfoBasic, &data,
+    HANDLE raw = FindFirstFileExW(toWide(paths::withSeparator(folder) + "*").c_str(), FindExInfoBasic, &data,
                                   FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
     if (raw == INVALID_HANDLE_VALUE)
         return GetLastError() == ERROR_FILE_NOT_FOUND ? std::error_code{} : lastError();
@@ -107,7 +89,7 @@ std::error_code listUntil(const std::string& folder, const std::function<bool(st
         const wchar_t* n = data.cFileName;
         if (n[0] == L'.' && (n[1] == L'\0' || (n[1] == L'.' && n[2] == L'\0')))
             continue;
-        const std::string name = narrow(n);
+        const std::string name = fromWide(n);
         const Visit visit(folder, name, data.dwFileAttributes);
         if (stop(std::string_view(name), kindOf(data.dwFileAttributes)))
             return {};
@@ -119,7 +101,7 @@ std::string homeFolder()
 {
     wchar_t profile[MAX_PATH] = {};
     const DWORD length = GetEnvironmentVariableW(L"USERPROFILE", profile, MAX_PATH);
-    return length > 0 && length < MAX_PATH ? withBackslash(narrow(profile)) : std::string("C:\\");
+    return length > 0 && length < MAX_PATH ? paths::withSeparator(fromWide(profile)) : std::string("C:\\");
 }
 
 std::string startFolder() { return "C:"; }
@@ -129,7 +111,7 @@ Attributes attributesOf(const std::string& folder, std::string_view name, Kind k
     if (visiting.folder && *visiting.folder == folder && visiting.name == name)
         return attributesFrom(visiting.attributes);
     const DWORD bits = holdsNul(name) ? INVALID_FILE_ATTRIBUTES
-                                      : GetFileAttributesW(wide(withBackslash(folder) + std::string(name)).c_str());
+                                      : GetFileAttributesW(toWide(paths::withSeparator(folder) + std::string(name)).c_str());
     if (bits == INVALID_FILE_ATTRIBUTES)
         return attributesFrom(kind == Kind::Directory ? FILE_ATTRIBUTE_DIRECTORY : 0);
     return attributesFrom(bits);
@@ -139,7 +121,7 @@ bool isFolder(const std::string& path)
 {
     if (holdsNul(path))
         return false;
-    const DWORD bits = GetFileAttributesW(wide(path).c_str());
+    const DWORD bits = GetFileAttributesW(toWide(path).c_str());
     return bits != INVALID_FILE_ATTRIBUTES && (bits & FILE_ATTRIBUTE_DIRECTORY);
 }
 
@@ -147,7 +129,7 @@ std::error_code enterFolder(const std::string& folder)
 {
     if (holdsNul(folder))
         return std::make_error_code(std::errc::invalid_argument);
-    return SetCurrentDirectoryW(wide(folder).c_str()) ? std::error_code{} : lastError();
+    return SetCurrentDirectoryW(toWide(folder).c_str()) ? std::error_code{} : lastError();
 }
 
 std::string currentFolder()
@@ -160,7 +142,7 @@ std::string currentFolder()
     if (length == 0 || length >= size)
         return {};
     buffer.resize(length);
-    return withBackslash(narrow(buffer.c_str()));
+    return paths::withSeparator(fromWide(buffer.c_str()));
 }
 
 std::optional<FolderIdentity> folderIdentity(const std::string& path)
@@ -168,7 +150,7 @@ std::optional<FolderIdentity> folderIdentity(const std::string& path)
     if (holdsNul(path))
         return std::nullopt;
     // A folder opens only with backup semantics; no right beyond reading its attributes.
-    HANDLE raw = CreateFileW(wide(path).c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+    HANDLE raw = CreateFileW(toWide(path).c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (raw == INVALID_HANDLE_VALUE)
         return std::nullopt;
@@ -185,14 +167,14 @@ std::error_code Mover::move(const std::string& from, const std::string& to)
     if (holdsNul(from) || holdsNul(to))
         return std::make_error_code(std::errc::invalid_argument);
     // No MOVEFILE_REPLACE_EXISTING: the system refuses an existing target itself.
-    return MoveFileExW(wide(from).c_str(), wide(to).c_str(), 0) ? std::error_code{} : lastError();
+    return MoveFileExW(toWide(from).c_str(), toWide(to).c_str(), 0) ? std::error_code{} : lastError();
 }
 
 std::error_code deleteFile(const std::string& name)
 {
     if (holdsNul(name))
         return std::make_error_code(std::errc::invalid_argument);
-    return DeleteFileW(wide(name).c_str()) ? std::error_code{} : lastError();
+    return DeleteFileW(toWide(name).c_str()) ? std::error_code{} : lastError();
 }
 
 std::vector<Root> roots()
@@ -203,7 +185,7 @@ std::vector<Root> roots()
         if (!(mask & (1u << letter)))
             continue;
         std::string path = {static_cast<char>('A' + letter), ':', '\\'};
-        const UINT type = GetDriveTypeW(wide(path).c_str());
+        const UINT type = GetDriveTypeW(toWide(path).c_str());
         list.push_back({std::move(path), type <= DRIVE_RAMDISK ? static_cast<RootKind>(type) : RootKind::Unknown});
     }
     return list;

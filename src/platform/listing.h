@@ -1,6 +1,6 @@
 #pragma once
 
-// Inside the files unit: the one listing loop each system has (files.cpp, files_win.cpp), on
+// Inside the files unit: the one listing loop each system has (files_linux.cpp, files_win.cpp), on
 // which listing.cpp builds forEachEntry, findEntry and readFolder for both.
 
 #include "platform/files.h"

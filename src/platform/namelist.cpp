@@ -1,4 +1,4 @@
-#include "namelist.h"
+#include "platform/namelist.h"
 
 #include <limits>
 #include <stdexcept>

@@ -14,7 +14,7 @@
 #include <direct.h>
 #include <io.h>
 #else
-#include "platform/links.h"
+#include "platform/links_linux.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,15 +29,13 @@ QString dataFolder(const QString& executableFolder)
 }
 
 #ifdef _WIN32
-const wchar_t* wide(const QString& path) { return reinterpret_cast<const wchar_t*>(path.utf16()); }
-
 // Windows knows no search permission, only the write check; it takes the path as UTF-16.
 bool mayWrite(const QString& path, int)
 {
-    return ::_waccess(wide(QDir::toNativeSeparators(path)), 2) == 0;
+    return ::_waccess(QDir::toNativeSeparators(path).toStdWString().c_str(), 2) == 0;
 }
 
-bool makeFolder(const QString& path) { return ::_wmkdir(wide(QDir::toNativeSeparators(path))) == 0; }
+bool makeFolder(const QString& path) { return ::_wmkdir(QDir::toNativeSeparators(path).toStdWString().c_str()) == 0; }
 #else
 bool mayWrite(const QString& path, int mode)
 {

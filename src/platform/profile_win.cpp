@@ -9,13 +9,11 @@
 // The system's own profile functions, one value per call, on the full path of the file.
 
 namespace profile {
+
 namespace {
 
-std::wstring wide(std::string_view wtf8)
-{
-    const std::u16string units = widechar::fromWtf8(wtf8);
-    return std::wstring(units.begin(), units.end());
-}
+using widechar::fromWide;
+using widechar::toWide;
 
 // Handed as the default: a value no file holds (a control character in it), so that a missing
 // key can be told from an empty value.
@@ -26,13 +24,13 @@ const wchar_t missingMarker[] = L"\x01zimro-missing\x01";
 std::optional<std::string> readString(const std::string& file, std::string_view section, std::string_view key)
 {
     std::vector<wchar_t> buffer(maxValueLength + 1);
-    const DWORD length = GetPrivateProfileStringW(wide(section).c_str(), wide(key).c_str(), missingMarker,
+    const DWORD length = GetPrivateProfileStringW(toWide(section).c_str(), toWide(key).c_str(), missingMarker,
                                                   buffer.data(), static_cast<DWORD>(buffer.size()),
-                                                  wide(file).c_str());
+                                                  toWide(file).c_str());
     const std::wstring_view value(buffer.data(), length);
     if (value == missingMarker)
         return std::nullopt;
-    return widechar::toWtf8(std::u16string(value.begin(), value.end()));
+    return fromWide(value);
 }
 
 std::error_code writeString(const std::string& file, std::string_view section, std::string_view key,
@@ -40,8 +38,8 @@ std::error_code writeString(const std::string& file, std::string_view section, s
 {
     if (const std::error_code invalid = checkEntry(section, key, value))
         return invalid;
-    if (WritePrivateProfileStringW(wide(section).c_str(), wide(key).c_str(), wide(value).c_str(),
-                                   wide(file).c_str()))
+    if (WritePrivateProfileStringW(toWide(section).c_str(), toWide(key).c_str(), toWide(value).c_str(),
+                                   toWide(file).c_str()))
         return {};
     const DWORD error = GetLastError();
     return {static_cast<int>(error ? error : ERROR_WRITE_FAULT), std::system_category()};

@@ -9,17 +9,18 @@
 
 namespace sessionend {
 
-// Takes the signals from now on: one that comes before the event loop can hear it is kept
-// and ends the program as soon as start-up lets it. Call first thing in main, before anything
-// is read, so that no moment of the start meets the signal's default action (killing).
-void takeSignals();
+// Listens for the session's end from now on. On Linux it takes the signals: one that comes
+// before the event loop can hear it is kept and ends the program as soon as start-up lets it.
+// Call first thing in main, before anything is read, so that no moment of the start meets the
+// signal's default action (killing). A Windows program has nothing to take this early.
+void listenFromStart();
 
-// From then on such a signal ends every event loop that runs: the program's own, and a box's
-// open before or after it. Takes the signals if that has not been done. Call once, after the
-// application object exists.
-void quitEventLoopOnSignals();
+// From then on the session's end (a signal; on Windows commitDataRequest) ends every event
+// loop that runs: the program's own, and a box's open before or after it. Listens if that has
+// not been done. Call once, after the application object exists.
+void endEveryLoopWhenRequested();
 
-// Whether such a signal has come. From then on the program is ending: a batch stops before
+// Whether the session's end has come. From then on the program is ending: a batch stops before
 // its next file and no box opens, since nobody may be left to answer it.
 bool endRequested();
 

@@ -16,9 +16,9 @@ bool requested = false;
 }  // namespace
 
 // A program for the Windows desktop has no console whose signals could end it.
-void takeSignals() {}
+void listenFromStart() {}
 
-void quitEventLoopOnSignals()
+void endEveryLoopWhenRequested()
 {
     auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
     static bool installed = false;

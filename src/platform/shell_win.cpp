@@ -1,4 +1,4 @@
-#include "shell.h"
+#include "platform/shell.h"
 
 #include "platform/widechar.h"
 
@@ -15,11 +15,7 @@ namespace shell {
 
 namespace {
 
-std::wstring wide(std::string_view wtf8)
-{
-    const std::u16string units = widechar::fromWtf8(wtf8);
-    return std::wstring(units.begin(), units.end());
-}
+using widechar::toWide;
 
 // The shell's functions want COM on the calling thread; the windows platform starts it, the
 // offscreen one does not. Once per thread, left running until the thread ends.
@@ -75,7 +71,7 @@ QString displayName(std::string_view path)
 {
     needCom();
     SHFILEINFOW info{};
-    if (SHGetFileInfoW(wide(path).c_str(), 0, &info, sizeof info, SHGFI_DISPLAYNAME) && info.szDisplayName[0])
+    if (SHGetFileInfoW(toWide(path).c_str(), 0, &info, sizeof info, SHGFI_DISPLAYNAME) && info.szDisplayName[0])
         return QString::fromWCharArray(info.szDisplayName);
     std::string_view bare = path;
     while (bare.size() > 1 && (bare.back() == '\\' || bare.back() == '/'))

@@ -16,4 +16,13 @@ std::string toWtf8(std::u16string_view units);
 // from toWtf8) each become the code unit of their Latin-1 reading, so nothing is dropped.
 std::u16string fromWtf8(std::string_view bytes);
 
+// WTF-8 as the system's wide characters, for the Windows functions that take UTF-16 (wchar_t
+// is a UTF-16 code unit there), and a name they give back as WTF-8.
+inline std::wstring toWide(std::string_view wtf8)
+{
+    const std::u16string units = fromWtf8(wtf8);
+    return std::wstring(units.begin(), units.end());
+}
+inline std::string fromWide(std::wstring_view units) { return toWtf8(std::u16string(units.begin(), units.end())); }
+
 }  // namespace widechar

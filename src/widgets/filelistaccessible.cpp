@@ -1,6 +1,6 @@
-#include "filelistaccessible.h"
+#include "widgets/filelistaccessible.h"
 
-#include "filelistbox.h"
+#include "widgets/filelistbox.h"
 
 #include "widgets/accessibleselection.h"
 

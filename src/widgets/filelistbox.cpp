@@ -1,9 +1,9 @@
-#include "filelistbox.h"
+#include "widgets/filelistbox.h"
 
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "widgets/waitcursor.h"
 
-#include <QGuiApplication>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyleOptionFocusRect>
@@ -14,28 +14,6 @@ namespace {
 
 // From the 100th name on, the hourglass shows until the reading ends.
 constexpr std::size_t hourglassFrom = 100;
-
-class WaitCursor
-{
-public:
-    WaitCursor() = default;
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-    ~WaitCursor()
-    {
-        if (on_)
-            QGuiApplication::restoreOverrideCursor();
-    }
-    void show()
-    {
-        if (!on_)
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-        on_ = true;
-    }
-
-private:
-    bool on_ = false;
-};
 
 void enterOrThrow(const std::string& folder)
 {
@@ -128,7 +106,7 @@ void FileListBox::reread()
 
 void FileListBox::readCurrentFolder(const std::string& shownAs, files::FolderEntries known)
 {
-    WaitCursor hourglass;
+    WaitCursor hourglass(WaitCursor::Later);
     const std::optional<files::FolderIdentity> here = files::folderIdentity(".");
     // Entries read just before serve in place of a second read where they are this very folder's.
     if (!known.identity || known.identity != here) {

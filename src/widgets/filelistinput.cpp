@@ -1,5 +1,5 @@
 // The user's side of the file list: mouse, keyboard and the drag of the marked entries.
-#include "filelistbox.h"
+#include "widgets/filelistbox.h"
 #include "widgets/dragdata.h"
 
 #include "platform/files.h"

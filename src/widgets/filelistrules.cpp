@@ -1,8 +1,7 @@
-#include "filelistbox.h"
+#include "widgets/filelistbox.h"
 
 #include "platform/collation.h"
 #include "platform/files.h"
-
 
 namespace filelist {
 

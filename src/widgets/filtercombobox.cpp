@@ -1,6 +1,6 @@
-#include "filtercombobox.h"
+#include "widgets/filtercombobox.h"
 
-#include "filelistbox.h"
+#include "widgets/filelistbox.h"
 
 namespace filterbox {
 

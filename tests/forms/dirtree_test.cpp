@@ -1,4 +1,4 @@
-#include "dirtree.h"
+#include "forms/dirtree.h"
 
 #include "support/tempdir.h"
 

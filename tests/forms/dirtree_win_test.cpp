@@ -1,7 +1,7 @@
 // The folder tree on Windows: the drives as roots, "C:" as written at start, paths in upper
 // case with a trailing backslash, compared without regard to case.
 
-#include "dirtree.h"
+#include "forms/dirtree.h"
 
 #include "support/tempdir.h"
 

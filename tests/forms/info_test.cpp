@@ -1,9 +1,9 @@
-#include "info.h"
+#include "forms/info.h"
 
 #include "buildinfo.h"
+#include "forms/sound.h"
 #include "platform/audio.h"
 #include "platform/helpviewer.h"
-#include "sound.h"
 #include "support/tempdir.h"
 #include "widgets/lcdpanel.h"
 #include "widgets/shadowlabel.h"

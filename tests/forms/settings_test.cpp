@@ -1,4 +1,4 @@
-#include "settings.h"
+#include "forms/settings.h"
 
 #include "platform/places.h"
 #include "support/isolation.h"

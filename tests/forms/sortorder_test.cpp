@@ -1,7 +1,7 @@
 // The file list and the folder tree show names in one order, by the system locale's rules with
 // case ignored. ctest runs this under LANG=C.UTF-8 and under LANG=de_DE.UTF-8.
 
-#include "dirtree.h"
+#include "forms/dirtree.h"
 #include "widgets/filelistbox.h"
 
 #include "support/tempdir.h"

@@ -1,5 +1,5 @@
 // This executable carries no WAVE resources: every cue must stay silent.
-#include "sound.h"
+#include "forms/sound.h"
 
 #include "platform/audio.h"
 

@@ -1,4 +1,4 @@
-#include "sound.h"
+#include "forms/sound.h"
 
 #include "platform/audio.h"
 

@@ -1,4 +1,4 @@
-#include "zahl.h"
+#include "forms/zahl.h"
 
 #include "platform/dialogs.h"
 #include "widgets/maskedit.h"

@@ -110,8 +110,8 @@ TEST_F(ApplicationTest, ExceptionInAMouseHandlerShowsTheErrorBoxAndTheReleaseIsH
 
 TEST_F(ApplicationTest, RunShowingErrorsReportsAndCarriesOn)
 {
-    EXPECT_TRUE(runShowingErrors([] {}));
-    EXPECT_FALSE(runShowingErrors([] { throw std::logic_error("Kaputt"); }));
+    EXPECT_TRUE(dialogs::runShowingErrors([] {}));
+    EXPECT_FALSE(dialogs::runShowingErrors([] { throw std::logic_error("Kaputt"); }));
     EXPECT_EQ(errorsShown(), QStringList({"Kaputt."}));
 }
 

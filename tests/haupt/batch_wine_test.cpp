@@ -5,7 +5,7 @@
 
 #include "form1_fixture.h"
 
-#include "dirtree.h"
+#include "forms/dirtree.h"
 
 #include <QApplication>
 #include <QLabel>

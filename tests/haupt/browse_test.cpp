@@ -1,7 +1,7 @@
 #include "form1_fixture.h"
 
-#include "dirtree.h"
-#include "haupt/application.h"
+#include "forms/dirtree.h"
+#include "platform/dialogs.h"
 #include "support/isolation.h"
 #include "widgets/filtercombobox.h"
 #include "widgets/progressbar.h"
@@ -179,8 +179,8 @@ TEST_F(BrowseTest, AfterAFailedClickTheBatchesActOnNothingTheUserDidNotSee)
 
     // Each batch ends with a re-read of y, which fails and is reported like the click.
     dialogs::clearRecorded();
-    runShowingErrors([this] { form->Image2DragDrop(); });
-    runShowingErrors([this] { form->Image1DragDrop(); });
+    dialogs::runShowingErrors([this] { form->Image2DragDrop(); });
+    dialogs::runShowingErrors([this] { form->Image1DragDrop(); });
     ASSERT_EQ(dialogs::recorded().size(), 2);
     for (const dialogs::Recorded& box : dialogs::recorded())
         EXPECT_EQ(box.kind, "error") << box.text.toStdString();

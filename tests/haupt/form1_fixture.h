@@ -3,10 +3,10 @@
 // A fresh main window per test, its settings file and a folder of files in a temporary tree,
 // the cues that reached the audio boundary, and the boxes answered through the dialogs seam.
 
+#include "forms/sound.h"
 #include "haupt/haupt.h"
 #include "platform/audio.h"
 #include "platform/dialogs.h"
-#include "sound.h"
 #include "support/tempdir.h"
 #include "widgets/filelistbox.h"
 #include "widgets/maskedit.h"

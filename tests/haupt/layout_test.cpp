@@ -1,7 +1,7 @@
 #include "form1_fixture.h"
 
 #include "buildinfo.h"
-#include "dirtree.h"
+#include "forms/dirtree.h"
 #include "widgets/dragdata.h"
 #include "widgets/droppicture.h"
 #include "widgets/filtercombobox.h"

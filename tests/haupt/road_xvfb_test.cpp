@@ -5,7 +5,7 @@
 
 #include "support/desktop.h"
 
-#include "dirtree.h"
+#include "forms/dirtree.h"
 #include "widgets/droppicture.h"
 
 #include <QDeadlineTimer>

@@ -1,10 +1,10 @@
 #include "form1_fixture.h"
 
-#include "dirtree.h"
+#include "forms/dirtree.h"
+#include "forms/settings.h"
 #include "platform/dates.h"
 #include "platform/files.h"
 #include "platform/paths.h"
-#include "settings.h"
 
 #include <QDir>
 #include <QTreeWidgetItem>

@@ -4,9 +4,9 @@
 
 #include "form1_fixture.h"
 
-#include "info.h"
+#include "forms/info.h"
+#include "forms/zahl.h"
 #include "widgets/bubblehint.h"
-#include "zahl.h"
 
 #include <QDir>
 #include <QImage>

@@ -31,8 +31,8 @@ struct LoopGuard
 // A logout's SIGTERM ends the running loop the ordinary way instead of killing the program.
 TEST(SessionEnd, ASignalEndsTheEventLoopAndTheProgramGoesOn)
 {
-    sessionend::quitEventLoopOnSignals();
-    sessionend::quitEventLoopOnSignals();   // a second call changes nothing
+    sessionend::endEveryLoopWhenRequested();
+    sessionend::endEveryLoopWhenRequested();   // a second call changes nothing
     EXPECT_FALSE(sessionend::endRequested());
     for (const int signal : {SIGTERM, SIGHUP}) {
         QTimer::singleShot(50, [signal] { std::raise(signal); });
@@ -47,7 +47,7 @@ TEST(SessionEnd, ASignalEndsTheEventLoopAndTheProgramGoesOn)
 // runs: a signal taken there has no loop to end, and the loop must then not start at all.
 TEST(SessionEnd, ASignalWhileStartingKeepsTheLoopFromRunning)
 {
-    sessionend::quitEventLoopOnSignals();
+    sessionend::endEveryLoopWhenRequested();
     std::raise(SIGTERM);
     QCoreApplication::processEvents();
     ASSERT_TRUE(sessionend::endRequested());
@@ -63,7 +63,7 @@ TEST(SessionEnd, ASignalEndsABoxsLoopOutsideTheProgramsLoop)
     // After an end, every loop returns at once (-1): this needs a process of its own, as ctest gives.
     if (sessionend::endRequested())
         GTEST_SKIP() << "an end came before, in this process";
-    sessionend::quitEventLoopOnSignals();
+    sessionend::endEveryLoopWhenRequested();
     QEventLoop box;
     QTimer::singleShot(50, [] { std::raise(SIGINT); });
     const LoopGuard guard;

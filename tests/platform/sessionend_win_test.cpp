@@ -32,12 +32,12 @@ TEST(SessionEndWin, TheSessionsEndEndsTheOpenLoopOnceTakenAndOnlyThen)
     QWidget window;
     window.show();
 
-    sessionend::takeSignals();
+    sessionend::listenFromStart();
     askToEndSession(window);
     sayTheSessionGoesOn(window);
     EXPECT_FALSE(sessionend::endRequested()) << "before the loops listen, nothing ends";
 
-    sessionend::quitEventLoopOnSignals();
+    sessionend::endEveryLoopWhenRequested();
     QEventLoop box;  // a box's own loop, as when a batch's question is open
     bool timedOut = false;
     QTimer::singleShot(0, &window, [&window] { askToEndSession(window); });

@@ -81,7 +81,14 @@ start_and_close() {
   local exe=$1
   "$wine" "$exe" </dev/null >/dev/null 2>"$work/stderr" &
   pid=$!
-  timeout 60 xdotool search --sync --name 'ZIMRO UXE' >/dev/null || { cat "$work/stderr" >&2; fail "$exe showed no window"; }
+  # xdotool's --sync search ends with an X error when a window vanishes while it walks the tree;
+  # asking again until the window is there rides over that.
+  local tries=0
+  until xdotool search --name 'ZIMRO UXE' >/dev/null 2>&1; do
+    tries=$((tries + 1))
+    [ $tries -lt 600 ] || { cat "$work/stderr" >&2; fail "$exe showed no window"; }
+    sleep 0.1
+  done
   win taskkill /im zimro.exe >/dev/null
   local waited=0
   while kill -0 "$pid" 2>/dev/null; do

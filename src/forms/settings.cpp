@@ -1,6 +1,6 @@
-#include "settings.h"
+#include "forms/settings.h"
 
-#include "placement.h"
+#include "forms/placement.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/places.h"

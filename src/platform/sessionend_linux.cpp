@@ -32,7 +32,7 @@ void onSignal(int)
 
 }  // namespace
 
-void takeSignals()
+void listenFromStart()
 {
     std::array<int, 2>& fds = pipeEnds();
     if (fds[1] >= 0 || ::pipe2(fds.data(), O_CLOEXEC | O_NONBLOCK) != 0)
@@ -52,9 +52,9 @@ void takeSignals()
     ::sigprocmask(SIG_UNBLOCK, &taken, nullptr);
 }
 
-void quitEventLoopOnSignals()
+void endEveryLoopWhenRequested()
 {
-    takeSignals();
+    listenFromStart();
     // One listener per application object; it goes with the object.
     static QPointer<QSocketNotifier> notifier;
     auto* app = QCoreApplication::instance();

@@ -1,8 +1,9 @@
-#include "info.h"
+#include "forms/info.h"
 
 #include "buildinfo.h"
+#include "forms/sound.h"
 #include "platform/places.h"
-#include "sound.h"
+#include "widgets/designedfont.h"
 #include "widgets/lcdpanel.h"
 #include "widgets/shadowlabel.h"
 
@@ -16,14 +17,6 @@
 #include <QStyle>
 
 namespace {
-
-// The layout was designed for an 8 pt font at 96 dots per inch: 11 pixels.
-QFont designFont(int pixelSize)
-{
-    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    font.setPixelSize(pixelSize);
-    return font;
-}
 
 // The logo: the product name in large letters on a blue band, painted here so that it needs
 // no picture file, looks the same on every machine with the same fonts, and is drawn afresh at
@@ -69,7 +62,7 @@ TForm2::TForm2(QAction* ton1, QWidget* parent)
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("ZIMRO Info"));
     setAccessibleName(QStringLiteral("ZIMRO Info"));
-    setFont(designFont(11));
+    setFont(designedFont());
     // The border of an ordinary window: a dialog would get no minimise and maximise boxes.
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
     // Outer size 319 × 245 with the platform's frame: a client area of 311 × 218.
@@ -102,7 +95,7 @@ void TForm2::createControls()
     DF3dLabel1 = new ShadowLabel(this);
     DF3dLabel1->setObjectName(QStringLiteral("DF3dLabel1"));
     DF3dLabel1->setGeometry(8, 128, 289, 49);
-    DF3dLabel1->setFont(designFont(13));
+    DF3dLabel1->setFont(designedFont(13));
     DF3dLabel1->setTextColor(Qt::red);
     DF3dLabel1->setShadowColor(Qt::gray);
     DF3dLabel1->setShadowDepth(1);

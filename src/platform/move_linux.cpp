@@ -2,9 +2,9 @@
 // system: the three routes from the safest to the last resort, each checking the identity of
 // what it made or moves right before its irreversible step.
 
-#include "files.h"
+#include "platform/files.h"
 
-#include "platform/fd.h"
+#include "platform/fd_linux.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -22,6 +22,7 @@
 namespace files {
 namespace {
 
+using platform::holdsNul;
 using platform::lastError;
 
 int systemRenameNoReplace(const char* from, const char* to)
@@ -120,8 +121,6 @@ std::error_code moveByReservation(const char* from, const char* to)
         ::unlink(to);
     return error;
 }
-
-bool holdsNul(const std::string& name) { return name.find('\0') != std::string::npos; }
 
 }  // namespace
 

@@ -1,4 +1,4 @@
-#include "platform/links.h"
+#include "platform/links_linux.h"
 
 #include "support/isolation.h"
 #include "support/tempdir.h"

@@ -1,8 +1,8 @@
 #include "platform/profile.h"
 
-#include "platform/fd.h"
-#include "platform/filewrite.h"
-#include "platform/links.h"
+#include "platform/fd_linux.h"
+#include "platform/filewrite_linux.h"
+#include "platform/links_linux.h"
 
 #include <cerrno>
 

@@ -1,4 +1,4 @@
-#include "platform/icontheme.h"
+#include "platform/icontheme_linux.h"
 
 #include <QDir>
 #include <QFileInfo>

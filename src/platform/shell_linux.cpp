@@ -1,6 +1,6 @@
-#include "shell.h"
+#include "platform/shell.h"
 
-#include "platform/icontheme.h"
+#include "platform/icontheme_linux.h"
 
 #include <QImage>
 #include <QPainter>

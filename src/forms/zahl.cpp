@@ -1,10 +1,10 @@
-#include "zahl.h"
+#include "forms/zahl.h"
 
 #include "platform/dialogs.h"
+#include "widgets/designedfont.h"
 #include "widgets/maskedit.h"
 #include "widgets/rxslider.h"
 
-#include <QApplication>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
@@ -42,14 +42,6 @@ std::optional<int> parseInteger(const QString& text)
 
 namespace {
 
-// The designed layout is in pixels for an 8 pt font at 96 dpi: 11 pixels high.
-QFont layoutFont(int pixelHeight)
-{
-    QFont font = QApplication::font();
-    font.setPixelSize(pixelHeight);
-    return font;
-}
-
 // The desktop's sans font runs wider than the designed one: the label's lines are kept on
 // their designed lines, above the entry field, by a smaller size where needed.
 QFont fittingFont(const QFont& font, const QString& lines, int width)
@@ -79,7 +71,7 @@ TForm3::TForm3(MaskEdit* mainNumberField, RxSlider* mainSlider, QWidget* parent)
     setWindowTitle(QStringLiteral("ZIMRO"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
-    setFont(layoutFont(11));
+    setFont(designedFont());
     // Left 133, Top 106, 229 × 168 with its frame: a client area of 221 × 141.
     move(133, 106);
     resize(221, 141);
@@ -120,7 +112,7 @@ void TForm3::createControls()
     MaskEdit1->setAccessibleName(QStringLiteral("Anfangswert"));
     MaskEdit1->setEditMask(QStringLiteral("00000;1;_"));
     MaskEdit1->setMaxLength(5);
-    MaskEdit1->setFont(layoutFont(19));
+    MaskEdit1->setFont(designedFont(19));
     QPalette black = MaskEdit1->palette();
     black.setColor(QPalette::Text, Qt::black);
     MaskEdit1->setPalette(black);

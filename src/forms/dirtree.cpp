@@ -1,11 +1,11 @@
-#include "dirtree.h"
+#include "forms/dirtree.h"
 
 #include "platform/collation.h"
 #include "platform/paths.h"
 #include "platform/shell.h"
+#include "widgets/waitcursor.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -16,16 +16,6 @@ namespace {
 
 const QString unreadPlaceholder = QStringLiteral("u**");
 const QString probedPlaceholder = QStringLiteral(" ");
-
-// The hourglass for the length of a long operation.
-class WaitCursor
-{
-public:
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 // One tree update: nothing is drawn until it ends.
 class TreeUpdate

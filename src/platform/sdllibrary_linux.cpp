@@ -1,4 +1,4 @@
-#include "platform/sdllibrary.h"
+#include "platform/sdllibrary_linux.h"
 
 #include <dlfcn.h>
 

@@ -1,6 +1,8 @@
-#include "files.h"
+#include "platform/files.h"
 
 #include "platform/listing.h"
+#include "platform/paths.h"
+#include "platform/systemcall.h"
 
 #include <QFile>
 
@@ -25,10 +27,8 @@ namespace files {
 
 namespace {
 
-std::error_code lastError() { return {errno, std::generic_category()}; }
-
-// A name holding a NUL byte would reach the system cut short and act on another entry.
-bool holdsNul(const std::string& name) { return name.find('\0') != std::string::npos; }
+using platform::holdsNul;
+using platform::lastError;
 
 Kind kindOfMode(mode_t mode)
 {
@@ -114,14 +114,6 @@ bool underVolumeFolder(std::string_view mountPoint)
     return false;
 }
 
-std::string withSlash(std::string path)
-{
-    if (path.empty() || path.back() != '/')
-        path.push_back('/');
-    return path;
-}
-
-
 }  // namespace
 
 std::error_code listUntil(const std::string& folder, const std::function<bool(std::string_view name, Kind kind)>& stop,
@@ -152,9 +144,9 @@ std::string homeFolder()
 {
     const char* home = std::getenv("HOME");
     if (home && home[0] == '/')
-        return withSlash(home);
+        return paths::withSeparator(home);
     if (const passwd* user = getpwuid(getuid()); user && user->pw_dir && user->pw_dir[0] == '/')
-        return withSlash(user->pw_dir);
+        return paths::withSeparator(user->pw_dir);
     return "/";
 }
 
@@ -168,7 +160,7 @@ Attributes attributesOf(const std::string& folder, std::string_view name, Kind k
     a.system = kind == Kind::Other;
     a.archive = kind == Kind::Regular;
     if (withMode) {
-        const std::string path = withSlash(folder) + std::string(name);
+        const std::string path = paths::withSeparator(folder) + std::string(name);
         struct stat st {};
         a.readOnly = !holdsNul(path) && stat(path.c_str(), &st) == 0 && (st.st_mode & S_IWUSR) == 0;
     }
@@ -196,7 +188,7 @@ std::string currentFolder()
             return {};
         buffer.resize(buffer.size() * 2);
     }
-    return withSlash(buffer.data());
+    return paths::withSeparator(buffer.data());
 }
 
 std::optional<FolderIdentity> folderIdentity(const std::string& path)
@@ -239,7 +231,7 @@ std::vector<Root> mountedVolumes(std::string_view mountsText)
         point = unescapeMountField(point);
         if (!underVolumeFolder(point))
             continue;
-        Root root{withSlash(point), kindOfVolume(unescapeMountField(device), type)};
+        Root root{paths::withSeparator(point), kindOfVolume(unescapeMountField(device), type)};
         // A later mount on the same folder hides the earlier one.
         std::erase_if(volumes, [&root](const Root& r) { return r.path == root.path; });
         volumes.push_back(std::move(root));

@@ -1,7 +1,7 @@
-#include "platform/filewrite.h"
+#include "platform/filewrite_linux.h"
 
-#include "platform/fd.h"
-#include "platform/links.h"
+#include "platform/fd_linux.h"
+#include "platform/links_linux.h"
 
 #include <algorithm>
 #include <vector>

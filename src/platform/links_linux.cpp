@@ -1,6 +1,6 @@
-#include "platform/links.h"
+#include "platform/links_linux.h"
 
-#include "platform/fd.h"
+#include "platform/fd_linux.h"
 
 #include <climits>
 

@@ -1,16 +1,14 @@
 #pragma once
 
-// An open file descriptor that is closed when it goes, and the errno of the last call as an
-// error code. For the platform units' own use.
+// An open file descriptor that is closed when it goes. For the platform units' own use.
 
-#include <cerrno>
+#include "platform/systemcall.h"
+
 #include <system_error>
 
 #include <unistd.h>
 
 namespace platform {
-
-inline std::error_code lastError() { return {errno, std::generic_category()}; }
 
 class Fd
 {

@@ -1,4 +1,4 @@
-#include "platform/icontheme.h"
+#include "platform/icontheme_linux.h"
 #include "platform/shell.h"
 
 #include "support/tempdir.h"
