@@ -1,7 +1,6 @@
-// The Windows player against the system's own PlaySoundW (run under Wine): the test seam takes
-// every image while set and gives the device back when cleared; real cues in quick succession,
-// each replacing the one still playing, and images that are no WAVE file reach the system
-// without harm.
+// The Windows player against the system's own PlaySoundW (run under Wine): cues in quick
+// succession, each replacing the one still playing, and images that are no WAVE file reach
+// the system without harm. (The test seam above both players is audio_test's.)
 
 #include "platform/audio.h"
 
@@ -11,7 +10,6 @@
 #include <QtEndian>
 
 #include <cstdint>
-#include <vector>
 
 namespace {
 
@@ -34,18 +32,6 @@ QByteArray waveImage(int samples)
     return "RIFF" + le32(36 + static_cast<std::uint32_t>(data.size())) + "WAVE" + "fmt " + le32(16) + le16(1) + le16(1) +
            le32(audio::outputRate) + le32(audio::outputRate) + le16(1) + le16(8) + "data" +
            le32(static_cast<std::uint32_t>(data.size())) + data;
-}
-
-TEST(AudioWin, TheSeamTakesEveryImageWhileSetAndGivesTheDeviceBack)
-{
-    std::vector<QByteArray> heard;
-    audio::setObserverForTesting([&heard](const QByteArray& image) { heard.push_back(image); });
-    const QByteArray cue = waveImage(2205);
-    audio::playWave(cue);
-    audio::playWave("no wave");
-    audio::setObserverForTesting({});
-    audio::playWave(cue);  // to the system now, unheard here
-    EXPECT_EQ(heard, (std::vector<QByteArray>{cue, "no wave"}));
 }
 
 // What the system plays cannot be heard here: this shows that every call comes back at once
