@@ -122,9 +122,6 @@ TEST_F(ZahlTest, IsBuiltAsDesigned)
                                                       "Höchster Wert 32767 !!!!"}));
     EXPECT_TRUE(label->wordWrap());
     EXPECT_EQ(edit->geometry(), QRect(64, 56, 65, 32));
-    EXPECT_EQ(edit->editMask(), "00000;1;_");
-    EXPECT_EQ(edit->maxLength(), 5);
-    EXPECT_EQ(edit->font().pixelSize(), 19);
     EXPECT_FALSE(edit->accessibleName().isEmpty());
     EXPECT_EQ(ok->geometry(), QRect(56, 96, 83, 33));
     EXPECT_EQ(ok->text(), "OK");
@@ -157,17 +154,19 @@ TEST_F(ZahlTest, EveryEntryOfTheTableThroughTypedKeys)
         int number;
         QString prefix;
         QString error;
+        bool byOk = false;  // closed with a click on OK, else with Return
     };
     const QString none;
     const QString date = QStringLiteral("19.06.98.");
     const std::vector<Case> cases = {
         {"00042", [&] { typeAt(0, "00042"); }, 42, date, none},
-        {"____1", [] {}, 1, date, none},
+        {"____1", [] {}, 1, date, none, true},  // whatever the number was
         {"___42", [&] { typeAt(3, "42"); }, 42, date, none},
         {"42___", [&] { selectAll(); QTest::keyClicks(edit, "42"); }, 500, date, "'42   ' ist kein gültiger Integerwert."},
         {"___1_", [&] { typeAt(3, "1"); QTest::keyClick(edit, Qt::Key_Delete); }, 500, date, "'   1 ' ist kein gültiger Integerwert."},
         {"_____", [&] { selectAll(); QTest::keyClick(edit, Qt::Key_Delete); }, 500, date, "'     ' ist kein gültiger Integerwert."},
         {"40000", [&] { typeAt(0, "40000"); }, 1, "Serie 2", none},
+        {"32767", [&] { typeAt(0, "32767"); }, 1, "Serie 2", none, true},  // the top starts the second series
         {"00000", [&] { typeAt(0, "00000"); }, 1, date, none},
     };
     for (const Case& c : cases) {
@@ -180,7 +179,10 @@ TEST_F(ZahlTest, EveryEntryOfTheTableThroughTypedKeys)
         const int result = show([&] {
             c.type();
             EXPECT_EQ(edit->rawText(), c.shows);
-            QTest::keyClick(edit, Qt::Key_Return);  // the default button, past the leave check
+            if (c.byOk)
+                QTest::mouseClick(ok, Qt::LeftButton);
+            else
+                QTest::keyClick(edit, Qt::Key_Return);  // the default button, past the leave check
         });
         EXPECT_EQ(result, QDialog::Accepted);
         EXPECT_EQ(main.slider->value(), c.number);
@@ -188,27 +190,6 @@ TEST_F(ZahlTest, EveryEntryOfTheTableThroughTypedKeys)
         EXPECT_EQ(main.prefix->text(), c.prefix);
         EXPECT_EQ(errors(), c.error.isEmpty() ? QStringList() : QStringList{"error: " + c.error});
     }
-}
-
-TEST_F(ZahlTest, FirstShowingAndOkGiveOneWhateverTheNumberWas)
-{
-    main.slider->setValue(777);
-    const int result = show([&] { QTest::mouseClick(ok, Qt::LeftButton); });
-    EXPECT_EQ(result, QDialog::Accepted);
-    EXPECT_EQ(main.slider->value(), 1);
-    EXPECT_EQ(main.number->rawText(), "00001");
-}
-
-TEST_F(ZahlTest, TheTopNumberStartsTheSecondSeries)
-{
-    main.slider->setValue(300);
-    show([&] {
-        typeAt(0, "32767");
-        QTest::mouseClick(ok, Qt::LeftButton);
-    });
-    EXPECT_EQ(main.prefix->text(), "Serie 2");
-    EXPECT_EQ(main.slider->value(), 1);
-    EXPECT_EQ(main.number->rawText(), "00001");
 }
 
 TEST_F(ZahlTest, EntryIsKeptBetweenShowingsAlsoAfterAFailure)

@@ -7,6 +7,9 @@
 
 #include <QSignalSpy>
 
+#include <filesystem>
+#include <map>
+
 using Names = std::vector<std::string>;
 
 TEST_F(Form1Test, RenamesMarkedFilesInListOrderAndAdvancesTheNumber)
@@ -65,28 +68,63 @@ TEST_F(Form1Test, NumberRuleRunsOnlyOnChangesAndRollsOverAtTheTop)
     EXPECT_EQ(numberText(), "00001");
 }
 
-TEST_F(Form1Test, ARenameNeverOverwritesAndIgnoringLeavesAGap)
+// What is on disk in one folder of the tree: each file's name and content.
+std::map<std::string, std::string> onDisk(const TempTree& tree, const std::string& folder)
 {
-    tree.file("a", "first");
-    tree.file("b", "second");
-    tree.file("X00002", "existing");
-    showFolder();
-    mark({"a", "b"});
-    form->Edit1->setText("X");
-    form->RxSlider1->setValue(2);
-    form->Edit2->clear();
-    dialogs::answerNext(dialogs::Ignore);
+    std::map<std::string, std::string> seen;
+    for (const auto& entry : std::filesystem::directory_iterator(tree.path(folder))) {
+        const std::string name = entry.path().filename().string();
+        seen.emplace(name, tree.read(folder + name));
+    }
+    return seen;
+}
 
-    form->Image1DragDrop();
+// The question about a name already taken, met by the second file after the first was
+// renamed: a rename never overwrites, and each answer decides the rest of the batch. "&Ja"
+// stops at once without re-reading, so the list still shows the renamed file under its old
+// name; ignoring or closing the box goes on and leaves a gap in the numbers.
+TEST_F(Form1Test, EachAnswerToATakenNameDecidesTheRestOfTheBatch)
+{
+    using Disk = std::map<std::string, std::string>;
+    const Disk goneOn = {{"X00001", "a"}, {"b", "b"}, {"X00002", "taken"}, {"X00003", "c"}};
+    const struct
+    {
+        int answer;
+        Disk disk;
+        Names shown;
+        int marked;
+        const char* number;
+    } cases[] = {
+        {dialogs::Yes, {{"X00001", "a"}, {"b", "b"}, {"c", "c"}, {"X00002", "taken"}}, {"a", "b", "c", "X00002"}, 3, "00003"},
+        {dialogs::Ignore, goneOn, {"b", "X00001", "X00002", "X00003"}, 0, "00004"},
+        {dialogs::Cancel, goneOn, {"b", "X00001", "X00002", "X00003"}, 0, "00004"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        TearDown();
+        SetUp();  // a fresh window, on a folder of its own
+        const std::string folder = std::to_string(c.answer) + "/";
+        for (const char* name : {"a", "b", "c"})
+            tree.file(folder + name, name);
+        tree.file(folder + "X00002", "taken");
+        showFolder(folder);
+        mark({"a", "b", "c"});
+        form->Edit1->setText("X");
+        form->Edit2->clear();
+        dialogs::answerNext(c.answer);
 
-    EXPECT_EQ(tree.read("a"), "first");
-    EXPECT_EQ(tree.read("X00002"), "existing");
-    EXPECT_EQ(tree.read("X00003"), "second");
-    ASSERT_EQ(dialogs::recorded().size(), 1);
-    EXPECT_EQ(dialogs::recorded()[0].kind, "question");
-    EXPECT_EQ(dialogs::recorded()[0].caption, "Warnung");
-    EXPECT_EQ(dialogs::recorded()[0].text, "Kann Datei a nicht umbenennen .Abbrechen ?");
-    EXPECT_EQ(numberText(), "00004");
+        form->Image1DragDrop();
+
+        EXPECT_EQ(onDisk(tree, folder), c.disk);
+        EXPECT_EQ(entries(), c.shown);
+        EXPECT_EQ(form->FileListBox1->selectedCount(), c.marked);
+        EXPECT_EQ(numberText(), c.number);
+        EXPECT_EQ(form->ProgressBar1->position(), 0);
+        ASSERT_EQ(dialogs::recorded().size(), 1);
+        EXPECT_EQ(dialogs::recorded()[0].kind, "question");
+        EXPECT_EQ(dialogs::recorded()[0].caption, "Warnung");
+        EXPECT_EQ(dialogs::recorded()[0].text, "Kann Datei b nicht umbenennen .Abbrechen ?");
+    }
 }
 
 // A camera's card (exFAT through FUSE) refuses RENAME_NOREPLACE and hard links and ignores
@@ -117,45 +155,6 @@ TEST_F(Form1Test, TheBatchRenamesOnACameraCardAndAsksAboutATakenName)
     ASSERT_EQ(dialogs::recorded().size(), 1);
     EXPECT_EQ(dialogs::recorded()[0].text, "Kann Datei DSC02.JPG nicht umbenennen .Abbrechen ?");
     EXPECT_EQ(entries(), (std::vector<std::string>{"DSC02.JPG", "Urlaub 00001.jpg", "urlaub 00002.jpg", "Urlaub 00003.jpg"}));
-}
-
-TEST_F(Form1Test, AnsweringYesStopsAtOnceWithoutRereading)
-{
-    tree.file("a");
-    tree.file("b");
-    tree.file("c");
-    tree.file("N00001");
-    showFolder();
-    mark({"a", "b", "c"});
-    form->Edit1->setText("N");
-    form->Edit2->clear();
-    dialogs::answerNext(dialogs::Yes);
-
-    form->Image1DragDrop();
-
-    EXPECT_TRUE(tree.exists("a"));
-    EXPECT_TRUE(tree.exists("b"));
-    EXPECT_TRUE(tree.exists("c"));
-    EXPECT_EQ(entries(), (Names{"a", "b", "c", "N00001"}));
-    EXPECT_EQ(form->FileListBox1->selectedCount(), 3);
-    EXPECT_EQ(form->ProgressBar1->position(), 0);
-}
-
-TEST_F(Form1Test, ClosingTheQuestionGoesOn)
-{
-    tree.file("a");
-    tree.file("b");
-    tree.file("Q00001");
-    showFolder();
-    mark({"a", "b"});
-    form->Edit1->setText("Q");
-    form->Edit2->clear();
-    dialogs::answerNext(dialogs::Cancel);
-
-    form->Image1DragDrop();
-
-    EXPECT_TRUE(tree.exists("a"));
-    EXPECT_TRUE(tree.exists("Q00002"));
 }
 
 TEST_F(Form1Test, APrefixWithAFolderPartMovesRelativeToTheListedFolder)

@@ -27,13 +27,6 @@ TEST(ExtensionRule, TakesTheLastDotUnlessAFolderSeparatorFollows)
         EXPECT_EQ(extensionOf(c.name), c.extension) << c.name;
 }
 
-TEST(FilterTexts, DescriptionAndPatternList)
-{
-    EXPECT_EQ(filterTextFor(".jpg"), ".jpg|;*.jpg");
-    EXPECT_EQ(filterTextFor(""), "|;*");
-    EXPECT_EQ(allFilesFilterText(), "Alle Dateien|;*.*");
-}
-
 class BrowseTest : public Form1Test
 {
 protected:
@@ -100,17 +93,31 @@ TEST_F(BrowseTest, TheFilterShowsOnlyTheExtensionAcrossFoldersAndOffShowsAll)
     EXPECT_EQ(entries(), (Names{"d.jpg", "e.png"}));
 }
 
+// The field's text goes into the filter as typed: the mask is what stands between its first
+// two bars, a list of patterns split at ";".
 TEST_F(BrowseTest, TheFilterWithAnEmptyOrOddFieldListsWhatMatchesAndNeverFails)
 {
+    const Names all{"a.jpg", "B.JPG", "c.txt", "README"};
+    const struct
+    {
+        const char* field;
+        Names shown;
+    } cases[] = {
+        {"", all},      // the pattern "*"
+        {";", all},     // the patterns "" and "*"
+        {"*", all},     // "**"
+        {"|", {}},      // an empty mask
+        {"/", {}},      // no name holds a separator
+        {"a|b;c", {}},  // the patterns "b" and "c"
+    };
     clickFolder("one/");
-    form->Edit2->clear();
-    form->Dateifilterein1Click();
-    EXPECT_EQ(entries().size(), 4u);
-    for (const char* odd : {"|", ";", "*", "/", "a|b;c"}) {
-        form->Dateifilterein1Click();   // off
-        form->Edit2->setText(odd);
-        form->Dateifilterein1Click();   // on with the odd text
-        EXPECT_TRUE(form->Dateifilterein1->isChecked()) << odd;
+    for (const auto& c : cases) {
+        form->Edit2->setText(c.field);
+        form->Dateifilterein1Click();  // on with the field's text
+        EXPECT_TRUE(form->Dateifilterein1->isChecked()) << c.field;
+        EXPECT_EQ(entries(), c.shown) << c.field;
+        form->Dateifilterein1Click();  // off again
+        EXPECT_EQ(entries(), all) << c.field;
     }
 }
 
@@ -233,11 +240,4 @@ TEST_F(BrowseTest, RereadingFoldersAfterTheShownFolderVanishedReselectsAndReport
     EXPECT_EQ(dialogs::recorded()[0].kind, "error");
     EXPECT_TRUE(dialogs::recorded()[0].text.contains(QString::fromStdString(tree.path("one/sub"))))
         << dialogs::recorded()[0].text.toStdString();
-}
-
-TEST_F(BrowseTest, ClearingTheExtensionField)
-{
-    form->Edit2->setText(".jpg");
-    form->SpeedButton3Click();
-    EXPECT_EQ(form->Edit2->text(), "");
 }

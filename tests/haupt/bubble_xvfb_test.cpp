@@ -26,11 +26,8 @@ class BubbleOnScreen : public Form1Test
 protected:
     void SetUp() override
     {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            GTEST_SKIP() << "needs an X server (run by ctest on a virtual X server)";
-        for (const char* tool : {"openbox", "wmctrl"})
-            if (!desktop::have(tool))
-                GTEST_SKIP() << "needs " << tool;
+        if (const std::string missing = desktop::missingForXServer(true, {"openbox", "wmctrl"}); !missing.empty())
+            GTEST_SKIP() << missing;
         // One window manager for all cases: a second one started at once after the first would
         // find its traces on the screen and could answer before it manages anything.
         if (!windowManager)

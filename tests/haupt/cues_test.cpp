@@ -1,5 +1,9 @@
 #include "form1_fixture.h"
 
+#include <QAction>
+#include <QTest>
+#include <QToolButton>
+
 #include <functional>
 
 namespace {
@@ -9,6 +13,7 @@ struct CueCase
     const char* handler;
     std::function<void(TForm1&)> run;
     QStringList cues;
+    const char* control = nullptr;  // the menu item or button that runs the handler
 };
 
 const QStringList W3{"Wave_3"}, W5{"Wave_5"}, W8{"Wave_8"}, None{};
@@ -20,20 +25,20 @@ std::vector<CueCase> cueCases()
         {"FileListBox1Click", [](TForm1& f) { f.FileListBox1Click(); }, W8},
         {"Image1DragDrop", [](TForm1& f) { f.Image1DragDrop(); }, W5},
         {"Image2DragDrop", [](TForm1& f) { f.Image2DragDrop(); }, W5},
-        {"SpeedButton7Click", [](TForm1& f) { f.SpeedButton7Click(); }, {"Wave_3", "Wave_5"}},
-        {"AuswahlClick", [](TForm1& f) { f.AuswahlClick(); }, W5},
-        {"Dateifilterein1Click", [](TForm1& f) { f.Dateifilterein1Click(); }, W5},
-        {"SpeedButton2Click", [](TForm1& f) { f.SpeedButton2Click(); }, {"Wave_3", "Wave_5", "Wave_5"}},
-        {"SpeedButton1Click", [](TForm1& f) { f.SpeedButton1Click(); }, W3},
-        {"Verzeichnisneueinlesen1Click", [](TForm1& f) { f.Verzeichnisneueinlesen1Click(); }, W5},
-        {"SpeedButton3Click", [](TForm1& f) { f.SpeedButton3Click(); }, W3},
-        {"Beenden1Click", [](TForm1& f) { f.Beenden1Click(); }, W5},
-        {"SpeedButton6Click", [](TForm1& f) { f.SpeedButton6Click(); }, W5},
-        {"Hilfeaufrufen1Click", [](TForm1& f) { f.Hilfeaufrufen1Click(); }, W8},
-        {"SpeedButton4Click", [](TForm1& f) { f.SpeedButton4Click(); }, {"Wave_8", "Wave_8"}},
-        {"Info1Click", [](TForm1& f) { f.Info1Click(); }, W8},
-        {"SpeedButton5Click", [](TForm1& f) { f.SpeedButton5Click(); }, W8},
-        {"SpeedButton8Click", [](TForm1& f) { f.SpeedButton8Click(); }, None},
+        {"SpeedButton7Click", [](TForm1& f) { f.SpeedButton7Click(); }, {"Wave_3", "Wave_5"}, "SpeedButton7"},
+        {"AuswahlClick", [](TForm1& f) { f.AuswahlClick(); }, W5, "Auswahl"},
+        {"Dateifilterein1Click", [](TForm1& f) { f.Dateifilterein1Click(); }, W5, "Dateifilterein1"},
+        {"SpeedButton2Click", [](TForm1& f) { f.SpeedButton2Click(); }, {"Wave_3", "Wave_5", "Wave_5"}, "SpeedButton2"},
+        {"SpeedButton1Click", [](TForm1& f) { f.SpeedButton1Click(); }, W3, "SpeedButton1"},
+        {"Verzeichnisneueinlesen1Click", [](TForm1& f) { f.Verzeichnisneueinlesen1Click(); }, W5, "Verzeichnisneueinlesen1"},
+        {"SpeedButton3Click", [](TForm1& f) { f.SpeedButton3Click(); }, W3, "SpeedButton3"},
+        {"Beenden1Click", [](TForm1& f) { f.Beenden1Click(); }, W5, "Beenden1"},
+        {"SpeedButton6Click", [](TForm1& f) { f.SpeedButton6Click(); }, W5, "SpeedButton6"},
+        {"Hilfeaufrufen1Click", [](TForm1& f) { f.Hilfeaufrufen1Click(); }, W8, "Hilfeaufrufen1"},
+        {"SpeedButton4Click", [](TForm1& f) { f.SpeedButton4Click(); }, {"Wave_8", "Wave_8"}, "SpeedButton4"},
+        {"Info1Click", [](TForm1& f) { f.Info1Click(); }, W8, "Info1"},
+        {"SpeedButton5Click", [](TForm1& f) { f.SpeedButton5Click(); }, W8, "SpeedButton5"},
+        {"SpeedButton8Click", [](TForm1& f) { f.SpeedButton8Click(); }, None, "SpeedButton8"},
         {"RxSlider1Change", [](TForm1& f) { f.RxSlider1Change(); }, None},
         {"FilterComboBox1Change", [](TForm1& f) { f.FilterComboBox1Change(); }, None},
         {"number change", [](TForm1& f) { f.RxSlider1->setValue(32767); }, None},
@@ -42,7 +47,23 @@ std::vector<CueCase> cueCases()
 
 }  // namespace
 
-TEST_F(Form1Test, EveryHandlerPlaysItsCuesInOrderAndNoneWithSoundsOff)
+class CuesTest : public Form1Test
+{
+protected:
+    // Chooses the menu item or clicks the button, as a person does.
+    void runControl(const char* name)
+    {
+        if (auto* item = form->findChild<QAction*>(QString::fromLatin1(name)))
+            item->trigger();
+        else if (auto* button = form->findChild<QToolButton*>(QString::fromLatin1(name)))
+            QTest::mouseClick(button, Qt::LeftButton);
+        else
+            ADD_FAILURE() << "no control " << name;
+    }
+};
+
+// Each handler, called and run through its control: the cues tell that the control runs it.
+TEST_F(CuesTest, EveryHandlerPlaysItsCuesInOrderAndNoneWithSoundsOff)
 {
     tree.file("a.jpg");
     for (const bool soundsOn : {true, false}) {
@@ -53,6 +74,12 @@ TEST_F(Form1Test, EveryHandlerPlaysItsCuesInOrderAndNoneWithSoundsOff)
             cues.clear();
             c.run(*form);
             EXPECT_EQ(cues, soundsOn ? c.cues : None) << c.handler << (soundsOn ? " on" : " off");
+            if (c.control) {
+                showFolder();
+                cues.clear();
+                runControl(c.control);
+                EXPECT_EQ(cues, soundsOn ? c.cues : None) << c.control << (soundsOn ? " on" : " off");
+            }
         }
     }
 }

@@ -24,11 +24,8 @@ class KeyboardTest : public Form1Test
 protected:
     void SetUp() override
     {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            GTEST_SKIP() << "needs an X server (run by ctest on a virtual X server)";
-        for (const char* tool : {"xdotool", "wmctrl", "openbox"})
-            if (!desktop::have(tool))
-                GTEST_SKIP() << "needs " << tool;
+        if (const std::string missing = desktop::missingForXServer(true, {"xdotool", "wmctrl", "openbox"}); !missing.empty())
+            GTEST_SKIP() << missing;
         openbox = std::make_unique<desktop::WindowManager>();
         ASSERT_TRUE(openbox->ready());
         Form1Test::SetUp();

@@ -6,10 +6,11 @@
 
 #include "form1_fixture.h"
 
+#include "support/desktop.h"
+
 #include <QAccessible>
 #include <QDeadlineTimer>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTest>
 
 namespace {
@@ -19,10 +20,8 @@ class ListOverAtspiTest : public Form1Test
 protected:
     void SetUp() override
     {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            GTEST_SKIP() << "needs an X server (run by ctest on a virtual X server)";
-        if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-            GTEST_SKIP() << "needs xdotool";
+        if (const std::string missing = desktop::missingForXServer(true, {"xdotool"}); !missing.empty())
+            GTEST_SKIP() << missing;
         // Qt's bridge comes up once it has reached the accessibility bus.
         QDeadlineTimer bridge(10000);
         while (!QAccessible::isActive() && !bridge.hasExpired())

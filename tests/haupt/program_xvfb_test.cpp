@@ -31,11 +31,8 @@ class ProgramTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (qEnvironmentVariableIsEmpty("DISPLAY"))
-            GTEST_SKIP() << "needs an X server (run by ctest on a virtual X server)";
-        for (const char* tool : {"xdotool", "wmctrl", "openbox"})
-            if (!desktop::have(tool))
-                GTEST_SKIP() << "needs " << tool;
+        if (const std::string missing = desktop::missingForXServer(false, {"xdotool", "wmctrl", "openbox"}); !missing.empty())
+            GTEST_SKIP() << missing;
         tree.folder("home");
         tree.folder("runtime");
         std::filesystem::copy_file(ZIMRO_EXECUTABLE, tree.path("zimro"));

@@ -3,12 +3,13 @@
 
 #include "form1_fixture.h"
 
+#include "support/desktop.h"
+
 #include "forms/dirtree.h"
 #include "widgets/droppicture.h"
 
 #include <QDeadlineTimer>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeView>
@@ -20,10 +21,8 @@ class RoadTest : public Form1Test
 protected:
     void SetUp() override
     {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            GTEST_SKIP() << "needs an X server (run by ctest on a virtual X server)";
-        if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-            GTEST_SKIP() << "needs xdotool";
+        if (const std::string missing = desktop::missingForXServer(true, {"xdotool"}); !missing.empty())
+            GTEST_SKIP() << missing;
         Form1Test::SetUp();
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));

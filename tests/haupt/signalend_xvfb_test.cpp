@@ -5,13 +5,14 @@
 
 #include "form1_fixture.h"
 
+#include "support/desktop.h"
+
 #include "support/isolation.h"
 #include "widgets/droppicture.h"
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTest>
 #include <QToolButton>
 
@@ -88,10 +89,8 @@ class SignalEndTest : public Form1Test
 protected:
     void SetUp() override
     {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            GTEST_SKIP() << "needs an X server (run by ctest under xvfb-run)";
-        if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-            GTEST_SKIP() << "needs xdotool";
+        if (const std::string missing = desktop::missingForXServer(true, {"xdotool"}); !missing.empty())
+            GTEST_SKIP() << missing;
         Form1Test::SetUp();
         // Where the controls are in the window: the program's own window of the same design.
         form->show();

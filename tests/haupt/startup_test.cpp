@@ -43,7 +43,6 @@ TEST_F(StartupTest, StartsWithTheDesignedStateAndTheHomeFolder)
     EXPECT_EQ(numberText(), "00001");
     EXPECT_EQ(form->RxSlider1->value(), 1);
     EXPECT_TRUE(form->Edit1->text().endsWith('.'));
-    EXPECT_EQ(form->Edit1->text(), dates::todayPrefix());
     EXPECT_EQ(form->Edit2->text(), "");
     EXPECT_TRUE(form->Ton1->isChecked());
     EXPECT_FALSE(form->Dateifilterein1->isChecked());

@@ -1,6 +1,10 @@
+// The Linux file layer's own ways, beside what every system promises (files_contract_test):
+// errors by their codes, names as exact bytes, dot names hidden, links, devices and sockets,
+// the mode bits, home and the mounted volumes as roots.
+
 #include "platform/files.h"
 
-#include "support/tempdir.h"
+#include "support/infolder.h"
 
 #include <gtest/gtest.h>
 
@@ -14,28 +18,7 @@
 
 namespace {
 
-// Runs each test inside a fresh temporary tree as the current folder, since moving and
-// deleting work relative to it.
-class FilesTest : public ::testing::Test
-{
-protected:
-    FilesTest() : before_(files::currentFolder()) { EXPECT_FALSE(files::enterFolder(tree.root())); }
-    ~FilesTest() override { files::enterFolder(before_); }
-
-    std::map<std::string, files::Kind> listed() const
-    {
-        std::map<std::string, files::Kind> seen;
-        EXPECT_FALSE(files::forEachEntry(tree.root(), [&seen](std::string_view name, files::Kind kind) {
-            seen.emplace(std::string(name), kind);
-        }));
-        return seen;
-    }
-
-    TempTree tree;
-
-private:
-    std::string before_;
-};
+using FilesTest = InTempFolder;
 
 void makeSocket(const std::string& path)
 {
@@ -48,18 +31,21 @@ void makeSocket(const std::string& path)
     close(fd);
 }
 
-TEST_F(FilesTest, MoveNeverReplacesAndKeepsBothContents)
+// The errors by their codes here; what both systems promise is in files_contract_test.
+TEST_F(FilesTest, RefusalsComeWithTheSystemsErrors)
 {
     tree.file("a.txt", "A");
     tree.file("b.txt", "B");
+    tree.folder("ordner");
     EXPECT_EQ(files::moveWithoutReplacing("a.txt", "b.txt"), std::errc::file_exists);
-    EXPECT_EQ(tree.read("a.txt"), "A");
-    EXPECT_EQ(tree.read("b.txt"), "B");
-
-    EXPECT_FALSE(files::moveWithoutReplacing("a.txt", "c.txt"));
-    EXPECT_FALSE(tree.exists("a.txt"));
-    EXPECT_EQ(tree.read("c.txt"), "A");
     EXPECT_EQ(files::moveWithoutReplacing("missing", "d.txt"), std::errc::no_such_file_or_directory);
+    EXPECT_EQ(files::moveWithoutReplacing("a.txt", std::string(256, 'n')), std::errc::filename_too_long);
+    EXPECT_EQ(files::deleteFile("ordner"), std::errc::is_a_directory);
+    EXPECT_EQ(files::deleteFile("missing"), std::errc::no_such_file_or_directory);
+    EXPECT_EQ(files::enterFolder(tree.path("fehlt")), std::errc::no_such_file_or_directory);
+    std::error_code error;
+    files::readFolder(tree.path("fehlt/"), error);
+    EXPECT_EQ(error, std::errc::no_such_file_or_directory);
 }
 
 TEST_F(FilesTest, NamesKeepTheirExactBytes)
@@ -76,32 +62,12 @@ TEST_F(FilesTest, NamesKeepTheirExactBytes)
     EXPECT_EQ(files::displayName(odd), QString::fromUtf8("bild\xef\xbf\xbd\xef\xbf\xbd.jpg"));
 }
 
-TEST_F(FilesTest, NameLengthLimitAndBadNamesAreRefused)
+TEST_F(FilesTest, DeletingALinkToAFolderTakesTheLinkOnly)
 {
-    tree.file("a", "A");
-    EXPECT_EQ(files::moveWithoutReplacing("a", std::string(256, 'n')), std::errc::filename_too_long);
-    EXPECT_TRUE(tree.exists("a"));
-    EXPECT_FALSE(files::moveWithoutReplacing("a", std::string(255, 'n')));
-    EXPECT_EQ(tree.read(std::string(255, 'n')), "A");
-
-    // A NUL byte would cut the name short at the system call and hit another file.
-    tree.file("b", "B");
-    EXPECT_EQ(files::moveWithoutReplacing(std::string("b\0x", 3), "c"), std::errc::invalid_argument);
-    EXPECT_EQ(files::deleteFile(std::string("b\0x", 3)), std::errc::invalid_argument);
-    EXPECT_EQ(tree.read("b"), "B");
-}
-
-TEST_F(FilesTest, DeleteRemovesFilesOnly)
-{
-    tree.file("weg.txt");
     tree.folder("ordner");
     tree.symlink("ordner", "link");
-    EXPECT_FALSE(files::deleteFile("weg.txt"));
-    EXPECT_FALSE(tree.exists("weg.txt"));
-    EXPECT_EQ(files::deleteFile("ordner"), std::errc::is_a_directory);
-    EXPECT_TRUE(tree.exists("ordner"));
-    EXPECT_EQ(files::deleteFile("weg.txt"), std::errc::no_such_file_or_directory);
-    EXPECT_FALSE(files::deleteFile("link"));  // the link goes, not the folder it names
+    EXPECT_FALSE(files::deleteFile("link"));
+    EXPECT_FALSE(tree.exists("link"));
     EXPECT_TRUE(tree.exists("ordner"));
 }
 
@@ -160,8 +126,6 @@ TEST_F(FilesTest, EntriesAreClassifiedAndFiltered)
     for (std::size_t i = 0; i < read.names.size(); ++i)
         EXPECT_EQ(seen.at(std::string(read.names[i])), read.kinds[i]) << read.names[i];
 
-    files::readFolder(tree.path("fehlt/"), error);
-    EXPECT_EQ(error, std::errc::no_such_file_or_directory);
 }
 
 TEST_F(FilesTest, ReadOnlyComesFromTheModeBits)
@@ -172,56 +136,6 @@ TEST_F(FilesTest, ReadOnlyComesFromTheModeBits)
     EXPECT_TRUE(files::attributesOf(tree.root(), "fest.txt", files::Kind::Regular, true).readOnly);
     EXPECT_FALSE(files::attributesOf(tree.root(), "frei.txt", files::Kind::Regular, true).readOnly);
     EXPECT_FALSE(files::attributesOf(tree.root(), "fest.txt", files::Kind::Regular, false).readOnly);
-}
-
-TEST_F(FilesTest, FindEntryStopsAtTheFirstMatch)
-{
-    tree.file("a");
-    tree.folder("b");
-    tree.folder("c");
-    int asked = 0;
-    EXPECT_TRUE(files::findEntry(tree.root(), [&asked](std::string_view, files::Kind kind) {
-        ++asked;
-        return kind == files::Kind::Directory;
-    }));
-    EXPECT_LE(asked, 2);
-    EXPECT_FALSE(files::findEntry(tree.path("fehlt/"), [](std::string_view, files::Kind) { return true; }));
-}
-
-TEST_F(FilesTest, CurrentFolderFollowsEnterFolder)
-{
-    tree.folder("unter");
-    EXPECT_FALSE(files::enterFolder(tree.path("unter")));
-    EXPECT_EQ(files::currentFolder(), tree.path("unter/"));
-    EXPECT_EQ(files::enterFolder(tree.path("fehlt")), std::errc::no_such_file_or_directory);
-    EXPECT_EQ(files::currentFolder(), tree.path("unter/"));
-}
-
-// The names of a list, as strings to compare.
-std::vector<std::string> strings(const files::NameList& names)
-{
-    std::vector<std::string> result;
-    for (std::size_t i = 0; i < names.size(); ++i)
-        result.emplace_back(names[i]);
-    return result;
-}
-
-TEST(NameList, PacksNamesEndingInNul)
-{
-    files::NameList names;
-    for (const char* name : {"eins", "", "drei", "vier"})
-        names.push_back(name);
-    names.push_back(std::string_view("f\0nf", 4));  // no file name holds a NUL: it ends the name
-    ASSERT_EQ(names.size(), 5u);
-    EXPECT_EQ(names[0], "eins");
-    EXPECT_EQ(names[1], "");
-    EXPECT_EQ(names[4], "f");
-    EXPECT_STREQ(names.c_str(2), "drei");
-
-    names.keepIf([](std::size_t i) { return i != 1; });
-    EXPECT_EQ(strings(names), (std::vector<std::string>{"eins", "drei", "vier", "f"}));
-    names.reorder({3, 0, 2, 1});
-    EXPECT_EQ(strings(names), (std::vector<std::string>{"f", "eins", "vier", "drei"}));
 }
 
 TEST(Roots, HomeFirstThenTheFileSystem)

@@ -1,11 +1,12 @@
-// The Windows file layer against the real system calls (run under Wine): drive roots, the
-// find functions' attributes, moving without replacing, deleting, and names whose UTF-16 is
-// not valid (an unpaired surrogate) kept from listing to system call.
+// The Windows file layer's own ways against the real system calls (run under Wine), beside
+// what every system promises (files_contract_test): drive roots, the find functions'
+// attributes, errors by their system codes, and names whose UTF-16 is not valid (an unpaired
+// surrogate) kept from listing to system call.
 
 #include "platform/files.h"
 #include "platform/widechar.h"
 
-#include "support/tempdir.h"
+#include "support/infolder.h"
 
 #include <gtest/gtest.h>
 
@@ -28,13 +29,11 @@ void makeFile(const std::string& path, DWORD attributes = FILE_ATTRIBUTE_NORMAL)
     CloseHandle(h);
 }
 
-class FilesWinTest : public ::testing::Test
+class FilesWinTest : public InTempFolder
 {
 protected:
-    FilesWinTest() : before_(files::currentFolder()) { EXPECT_FALSE(files::enterFolder(tree.root())); }
-    ~FilesWinTest() override { files::enterFolder(before_); }
-
-    std::map<std::string, files::Attributes> listed() const
+    // Every entry of the tree's root with its attributes, as the find functions give them.
+    std::map<std::string, files::Attributes> attributesListed() const
     {
         std::map<std::string, files::Attributes> seen;
         EXPECT_FALSE(files::forEachEntry(tree.root(), [&](std::string_view name, files::Kind kind) {
@@ -42,11 +41,6 @@ protected:
         }));
         return seen;
     }
-
-    TempTree tree;
-
-private:
-    std::string before_;
 };
 
 }  // namespace
@@ -75,7 +69,7 @@ TEST_F(FilesWinTest, AttributesComeFromTheSystem)
     tree.folder("sub");
     makeFile(tree.path("secret.txt"), FILE_ATTRIBUTE_HIDDEN);
     makeFile(tree.path("system.bin"), FILE_ATTRIBUTE_SYSTEM);
-    const auto seen = listed();
+    const auto seen = attributesListed();
     ASSERT_EQ(seen.size(), 4u);
     EXPECT_TRUE(seen.at("sub").directory);
     EXPECT_FALSE(seen.at("plain.jpg").hidden);
@@ -88,23 +82,16 @@ TEST_F(FilesWinTest, AttributesComeFromTheSystem)
     SetFileAttributesW(wide(tree.path("system.bin")).c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
-TEST_F(FilesWinTest, MovingNeverReplacesAndDeletingTakesFilesOnly)
+TEST_F(FilesWinTest, RefusalsComeWithTheSystemsErrors)
 {
     tree.file("a.jpg", "A");
     tree.file("b.jpg", "B");
     tree.folder("sub");
-    const std::error_code refused = files::moveWithoutReplacing("a.jpg", "b.jpg");
-    EXPECT_EQ(refused.value(), ERROR_ALREADY_EXISTS);
-    EXPECT_EQ(tree.read("a.jpg"), "A");
-    EXPECT_EQ(tree.read("b.jpg"), "B");
-    EXPECT_FALSE(files::moveWithoutReplacing("a.jpg", "c.jpg"));
-    EXPECT_EQ(tree.read("c.jpg"), "A");
-    EXPECT_FALSE(tree.exists("a.jpg"));
-    EXPECT_TRUE(files::deleteFile("sub"));
-    EXPECT_TRUE(tree.exists("sub"));
-    EXPECT_FALSE(files::deleteFile("c.jpg"));
-    EXPECT_FALSE(tree.exists("c.jpg"));
-    EXPECT_TRUE(files::deleteFile("c.jpg"));
+    EXPECT_EQ(files::moveWithoutReplacing("a.jpg", "b.jpg").value(), ERROR_ALREADY_EXISTS);
+    EXPECT_EQ(files::moveWithoutReplacing("missing", "c.jpg").value(), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(files::deleteFile("sub").value(), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(files::deleteFile("missing").value(), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(files::enterFolder(tree.path("missing")).value(), ERROR_FILE_NOT_FOUND);
 }
 
 TEST_F(FilesWinTest, ANameWithAnUnpairedSurrogateSurvivesListingAndRenaming)
@@ -115,24 +102,13 @@ TEST_F(FilesWinTest, ANameWithAnUnpairedSurrogateSurvivesListingAndRenaming)
     if (h == INVALID_HANDLE_VALUE)
         GTEST_SKIP() << "this file system cannot hold the name (Wine keeps names as UTF-8 on the Unix side)";
     CloseHandle(h);
-    const auto seen = listed();
+    const auto seen = attributesListed();
     ASSERT_EQ(seen.size(), 1u);
     const std::string name = seen.begin()->first;
     EXPECT_EQ(name, lone);
     EXPECT_FALSE(files::moveWithoutReplacing(name, "y.jpg"));
     EXPECT_FALSE(files::moveWithoutReplacing("y.jpg", name));
-    EXPECT_EQ(listed().begin()->first, lone);
+    EXPECT_EQ(attributesListed().begin()->first, lone);
     EXPECT_FALSE(files::deleteFile(name));
-    EXPECT_TRUE(listed().empty());
-}
-
-TEST_F(FilesWinTest, TheCurrentFolderFollowsAndEndsInABackslash)
-{
-    tree.folder("Fotos");
-    EXPECT_FALSE(files::enterFolder(tree.path("Fotos")));
-    const std::string now = files::currentFolder();
-    EXPECT_EQ(now.back(), '\\');
-    EXPECT_TRUE(files::folderIdentity(now) == files::folderIdentity(tree.path("Fotos")));
-    EXPECT_TRUE(files::enterFolder(tree.path("missing")));
-    EXPECT_EQ(files::currentFolder(), now);
+    EXPECT_TRUE(attributesListed().empty());
 }

@@ -151,13 +151,6 @@ TEST(SettingsWrite, AnOwnerThatCannotBeCarriedOverKeepsTheFile)
     EXPECT_EQ(entriesIn(tree.path("dir")), 1u);
 }
 
-void expectPassed(const std::string& result)
-{
-    if (result.rfind("skip: ", 0) == 0)
-        GTEST_SKIP() << result;
-    EXPECT_EQ(result, "");
-}
-
 // On a full disk the hard-linked file keeps its old text whole, both when the new text does
 // not fit beside it and when it fits beside it but the file could not grow to hold it.
 TEST(SettingsWrite, FullDiskLeavesAHardLinkedFileWhole)

@@ -3,17 +3,62 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
 
 using Names = std::vector<std::string>;
 
+// A path written the Linux way in this system's spelling: on Windows "/" at the start is the
+// drive root "C:\" and every other "/" a backslash.
+std::string spelt(std::string_view path)
+{
 #ifdef _WIN32
-TEST(Paths, DriveRootsBackslashesAndCaseFolded)
+    std::string result;
+    for (std::size_t i = 0; i < path.size(); ++i)
+        result += path[i] != '/' ? std::string(1, path[i]) : i == 0 ? std::string("C:\\") : std::string("\\");
+    return result;
+#else
+    return std::string(path);
+#endif
+}
+
+// What both systems do with a path, each in its own spelling.
+TEST(Paths, SeparatorsRootsAndDotsTheSameWayOnEverySystem)
+{
+    const struct
+    {
+        std::string got;
+        const char* expected;
+    } cases[] = {
+        {paths::withSeparator(spelt("/a")), "/a/"},
+        {paths::withSeparator(spelt("/a/")), "/a/"},
+        {paths::withSeparator(spelt("/")), "/"},
+        {std::string(paths::lastName(spelt("/a/Bild/"))), "Bild"},
+        {std::string(paths::lastName(spelt("/"))), ""},
+        {paths::join(spelt("/"), "a"), "/a"},
+        {paths::join(spelt("/x"), "a"), "/x/a"},
+        {paths::normalised(spelt("/a/b/"), spelt("/x")), "/a/b"},
+        {paths::normalised(spelt("/"), spelt("/x")), "/"},
+        {paths::normalised(spelt("/a//b/./"), spelt("/x")), "/a/b"},
+        {paths::normalised(spelt("/a/b/../c"), spelt("/x")), "/a/c"},
+        {paths::normalised(spelt("sub/"), spelt("/x")), "/x/sub"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.got, spelt(c.expected));
+    EXPECT_EQ(paths::componentsBelow(spelt("/"), spelt("/a/b/")), (Names{"a", "b"}));
+    EXPECT_TRUE(paths::isAbsolute(spelt("/x")));
+    EXPECT_FALSE(paths::isAbsolute(spelt("x/y")));
+    EXPECT_TRUE(paths::same(spelt("/Fotos/"), spelt("/Fotos/")));
+    EXPECT_TRUE(paths::startsWith(spelt("/home/u/x/"), spelt("/home/u/")));
+}
+
+#ifdef _WIN32
+TEST(Paths, DrivesSharesAndCaseFoldedOnWindows)
 {
     EXPECT_EQ(paths::withSeparator("C:"), "C:\\");
-    EXPECT_EQ(paths::withSeparator("C:\\A\\"), "C:\\A\\");
     EXPECT_EQ(paths::childFolder("C:\\", "Fotos"), "C:\\FOTOS\\");
     EXPECT_EQ(paths::childFolder("C:\\X\\", "\xc3\xa4rger"), "C:\\X\\\xc3\xa4RGER\\");  // only a-z change
     EXPECT_TRUE(paths::same("c:\\fotos\\", "C:\\FOTOS\\"));
@@ -21,44 +66,21 @@ TEST(Paths, DriveRootsBackslashesAndCaseFolded)
     EXPECT_FALSE(paths::same("C:\\FOTO\\", "C:\\FOTOS\\"));
     EXPECT_TRUE(paths::startsWith("c:\\fotos\\x\\", "C:\\"));
     EXPECT_EQ(paths::componentsBelow("C:\\", "C:\\A\\B\\"), (Names{"A", "B"}));
-    EXPECT_EQ(paths::lastName("C:\\A\\Bild\\"), "Bild");
-    EXPECT_EQ(paths::lastName("C:\\"), "");
-    EXPECT_TRUE(paths::isAbsolute("C:\\x"));
     EXPECT_TRUE(paths::isAbsolute("\\\\server\\share\\x"));
-    EXPECT_FALSE(paths::isAbsolute("x\\y"));
-    EXPECT_EQ(paths::join("C:\\", "a"), "C:\\a");
-    EXPECT_EQ(paths::join("C:\\x", "a"), "C:\\x\\a");
-    EXPECT_EQ(paths::normalised("C:\\A\\B\\", "C:\\X"), "C:\\A\\B");
-    EXPECT_EQ(paths::normalised("C:\\", "C:\\X"), "C:\\");
     EXPECT_EQ(paths::normalised("C:/A//./B/../C", "C:\\X"), "C:\\A\\C");
     EXPECT_EQ(paths::normalised("sub\\", "D:\\x"), "D:\\x\\sub");
     EXPECT_EQ(paths::normalised("\\\\srv\\share\\a\\", "C:\\"), "\\\\srv\\share\\a");
 }
 #else
-TEST(Paths, OneRootSlashesAndExactBytes)
+TEST(Paths, ExactBytesAndCaseOnLinux)
 {
-    EXPECT_EQ(paths::withSeparator("/a"), "/a/");
-    EXPECT_EQ(paths::withSeparator("/"), "/");
     EXPECT_EQ(paths::childFolder("/home/u/", "Fotos"), "/home/u/Fotos/");
     EXPECT_EQ(paths::childFolder("/x", "a\xff"), "/x/a\xff/");
     EXPECT_FALSE(paths::same("/fotos/", "/FOTOS/"));
-    EXPECT_TRUE(paths::same("/Fotos/", "/Fotos/"));
-    EXPECT_TRUE(paths::startsWith("/home/u/x/", "/home/u/"));
     EXPECT_FALSE(paths::startsWith("/home/U/x/", "/home/u/"));
-    EXPECT_EQ(paths::componentsBelow("/", "/a/b/"), (Names{"a", "b"}));
     EXPECT_EQ(paths::componentsBelow("/home/u/", "/home/u/a//b/"), (Names{"a", "b"}));
-    EXPECT_EQ(paths::lastName("/a/Bild/"), "Bild");
-    EXPECT_EQ(paths::lastName("/"), "");
-    EXPECT_TRUE(paths::isAbsolute("/x"));
     EXPECT_FALSE(paths::isAbsolute("C:\\x"));
-    EXPECT_EQ(paths::join("/", "a"), "/a");
-    EXPECT_EQ(paths::join("/x", "a"), "/x/a");
-    EXPECT_EQ(paths::normalised("/a/b/", "/x"), "/a/b");
-    EXPECT_EQ(paths::normalised("/", "/x"), "/");
-    EXPECT_EQ(paths::normalised("/a//b/./", "/x"), "/a/b");
-    EXPECT_EQ(paths::normalised("/a/b/../c", "/x"), "/a/c");
     EXPECT_EQ(paths::normalised("/..", "/x"), "/");
-    EXPECT_EQ(paths::normalised("sub/", "/x"), "/x/sub");
     EXPECT_EQ(paths::normalised("?", "/x"), "/x/?");
 }
 #endif

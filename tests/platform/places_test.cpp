@@ -1,28 +1,31 @@
+// Where the program keeps its files, on both systems (the Windows branch runs under Wine):
+// beside a copy of its own, in the user's folder for an installed copy or where the settings
+// file may not be replaced. Each system's own ways of refusing a write follow at the end.
+
 #include "platform/places.h"
 
-#include "support/isolation.h"
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QString>
 
 #include <filesystem>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include "support/isolation.h"
+
 #include <sys/stat.h>
+#endif
 
 namespace fs = std::filesystem;
 
 namespace {
 
 QString q(const std::string& path) { return QString::fromStdString(path); }
-
-void expectPassed(const std::string& result)
-{
-    if (result.rfind("skip: ", 0) == 0)
-        GTEST_SKIP() << result;
-    EXPECT_EQ(result, "");
-}
 
 // A copy of the program in "copy/", an installed one in "prefix/bin/" with its data folder,
 // and the user's configuration folder "config/".
@@ -67,6 +70,52 @@ TEST_F(Places, AnInstalledCopyKeepsThemInTheUsersFolder)
     }
 }
 
+TEST_F(Places, AMissingFolderSendsThemToTheUsersFolder)
+{
+    const auto where = placesFor("missing/");
+    EXPECT_EQ(where.writeTo, user + "ZIMRO.INI");
+    EXPECT_EQ(where.readFallback, q(tree.path("missing/ZIMRO.INI")));
+}
+
+TEST_F(Places, TheHelpFileBesideTheExecutableComesFirst)
+{
+    const QString copy = q(tree.path("copy/"));
+    const QString bin = q(tree.path("prefix/bin/"));
+    const QString installed = QDir::cleanPath(q(tree.path("prefix/share/zimro/ZIMRO.HLP")));
+    EXPECT_EQ(places::helpFile("ZIMRO.HLP", copy), copy + "ZIMRO.HLP") << "missing: the place beside it";
+    EXPECT_EQ(places::helpFile("ZIMRO.HLP", bin), bin + "ZIMRO.HLP") << "missing in both";
+
+    tree.file("prefix/share/zimro/ZIMRO.HLP", "<html/>");
+    EXPECT_EQ(places::helpFile("ZIMRO.HLP", bin), installed);
+    tree.file("prefix/bin/ZIMRO.HLP", "<html/>");
+    EXPECT_EQ(places::helpFile("ZIMRO.HLP", bin), bin + "ZIMRO.HLP");
+}
+
+TEST_F(Places, TheUsersFolderIsMadeWithTheFoldersOnItsWay)
+{
+    ASSERT_TRUE(places::makeUserFolder(user));
+    EXPECT_TRUE(fs::is_directory(tree.path("config/zimro")));
+    EXPECT_TRUE(places::makeUserFolder(user)) << "an existing folder is fine";
+
+    tree.file("plain", "x");
+    EXPECT_FALSE(places::makeUserFolder(q(tree.path("plain/zimro/"))));
+}
+
+#ifdef _WIN32
+// A settings file the system marks read-only is one this user may not replace. (Whether a
+// folder may be written is not asked here: the check sees only the read-only attribute, never
+// the folder's access rights.)
+TEST_F(Places, AReadOnlySettingsFileSendsThemToTheUsersFolder)
+{
+    tree.file("copy/ZIMRO.INI", "[Ton]\nAnAus=1\n");
+    const std::wstring file = fs::path(tree.path("copy/ZIMRO.INI")).wstring();
+    ASSERT_TRUE(SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY));
+    const auto where = placesFor("copy/");
+    SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(where.writeTo, user + "ZIMRO.INI");
+    EXPECT_EQ(where.readFallback, q(tree.path("copy/ZIMRO.INI")));
+}
+#else
 TEST_F(Places, AFolderOrFileThisUserMayNotWriteSendsThemToTheUsersFolder)
 {
     tree.folder("locked");
@@ -109,7 +158,7 @@ TEST_F(Places, AFolderOthersMayWriteSendsThemToTheUsersFolder)
     EXPECT_EQ(placesFor("copy/").writeTo, user + "ZIMRO.INI") << "a link into a folder that is gone";
 }
 
-TEST_F(Places, TheUsersFolderIsMadeForThisUserAlone)
+TEST_F(Places, TheUsersFolderIsForThisUserAlone)
 {
     ASSERT_TRUE(places::makeUserFolder(user));
     struct stat st {};
@@ -117,24 +166,7 @@ TEST_F(Places, TheUsersFolderIsMadeForThisUserAlone)
     EXPECT_EQ(st.st_mode & 0777, 0700u);
     ASSERT_EQ(::stat(tree.path("config").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
-    EXPECT_TRUE(places::makeUserFolder(user)) << "an existing folder is fine";
-
-    tree.file("plain", "x");
-    EXPECT_FALSE(places::makeUserFolder(q(tree.path("plain/zimro/"))));
 }
-
-TEST_F(Places, TheHelpFileBesideTheExecutableComesFirst)
-{
-    const QString copy = q(tree.path("copy/"));
-    const QString bin = q(tree.path("prefix/bin/"));
-    const QString installed = q(tree.path("prefix/share/zimro/ZIMRO.HLP"));
-    EXPECT_EQ(places::helpFile("ZIMRO.HLP", copy), copy + "ZIMRO.HLP") << "missing: the place beside it";
-    EXPECT_EQ(places::helpFile("ZIMRO.HLP", bin), bin + "ZIMRO.HLP") << "missing in both";
-
-    tree.file("prefix/share/zimro/ZIMRO.HLP", "<html/>");
-    EXPECT_EQ(places::helpFile("ZIMRO.HLP", bin), installed);
-    tree.file("prefix/bin/ZIMRO.HLP", "<html/>");
-    EXPECT_EQ(places::helpFile("ZIMRO.HLP", bin), bin + "ZIMRO.HLP");
-}
+#endif
 
 }  // namespace

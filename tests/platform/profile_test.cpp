@@ -187,13 +187,6 @@ TEST(ProfileFile, ImmutableFileOrFolderIsNotReplaced)
     EXPECT_EQ(std::distance(fs::directory_iterator(tree.path("file")), fs::directory_iterator()), 1);
 }
 
-void expectPassed(const std::string& result)
-{
-    if (result.rfind("skip: ", 0) == 0)
-        GTEST_SKIP() << result;
-    EXPECT_EQ(result, "");
-}
-
 TEST(ProfileFile, ReadOnlyMountGivesTheError)
 {
     TempTree tree;

@@ -6,12 +6,16 @@
 
 #include <QDeadlineTimer>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QThread>
+
+#include <initializer_list>
+#include <string>
 
 namespace desktop {
 
@@ -26,6 +30,20 @@ inline QString run(const QString& tool, const QStringList& arguments)
 }
 
 inline bool have(const char* tool) { return !QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty(); }
+
+// Why a test on a real X server cannot run here ("" when it can): it needs the X server (for
+// windows of its own the xcb platform, for the programs it starts a DISPLAY) and each tool.
+inline std::string missingForXServer(bool ownWindows, std::initializer_list<const char*> tools = {})
+{
+    const bool onXServer = ownWindows ? QGuiApplication::platformName() == QLatin1String("xcb")
+                                      : !qEnvironmentVariableIsEmpty("DISPLAY");
+    if (!onXServer)
+        return "needs an X server (run by ctest on a virtual X server)";
+    for (const char* tool : tools)
+        if (!have(tool))
+            return std::string("needs ") + tool;
+    return {};
+}
 
 // Polls done every 20 ms; false when it did not hold within the time.
 template <typename Done>

@@ -4,6 +4,8 @@
 // a file or folder, a child process with its own mount table for read-only and full file
 // systems, and acting as an ordinary user for a while. Header only, so that any test can use it.
 
+#include <gtest/gtest.h>
+
 #include <cerrno>
 #include <algorithm>
 #include <cstring>
@@ -195,4 +197,13 @@ inline std::unique_ptr<AsUser> ordinaryUserOwning(const std::string& folder)
         ::chmod(folder.c_str(), 0777);
     }
     return std::make_unique<AsUser>("nobody");
+}
+
+// Passes the outcome of one of the above: "" passes, a "skip: " reason skips the test (the
+// calling test goes on after a skip, so call this last), anything else is the failure.
+inline void expectPassed(const std::string& result)
+{
+    if (result.rfind("skip: ", 0) == 0)
+        GTEST_SKIP() << result;
+    EXPECT_EQ(result, "");
 }
