@@ -51,6 +51,14 @@ std::vector<std::string> makeNames(std::size_t n)
     return names;
 }
 
+// The baselines stand in the folder as the program does; one that could not enter it would
+// time the wrong folder.
+void enterFolder(const std::string& folder)
+{
+    if (::chdir(folder.c_str()) != 0)
+        throw std::runtime_error("cannot enter " + folder);
+}
+
 void clearFolder(const std::string& folder)
 {
     DIR* dir = ::opendir(folder.c_str());
@@ -174,7 +182,7 @@ void renameCase(Bench& b, const char* caseName, std::size_t n)
     bench::compare(
         caseName, n, [&] { b.form().Image1DragDrop(); },
         [&] {
-            ::chdir(b.folder().c_str());
+            enterFolder(b.folder());
             for (std::size_t i = 0; i < listed.size(); ++i)
                 renameNoReplace(listed[i], targets[i]);
             bench::keep(readdirAndSort(b.folder()).size());
@@ -204,7 +212,7 @@ void renameTakenCase(Bench& b, const bench::Scratch& scratch, std::size_t n)
     bench::compare(
         "rename-taken-10k", n, [&] { b.form().Image1DragDrop(); },
         [&] {
-            ::chdir(folder.c_str());
+            enterFolder(folder);
             for (std::size_t i = 0; i < listed.size(); ++i)
                 renameNoReplace(listed[i], targets[i]);
             bench::keep(readdirAndSort(folder).size());
@@ -254,7 +262,7 @@ void exfatCase(Bench& b, std::size_t n)
     const auto names = makeNames(n);
     const auto targets = newNames(n);
     const auto base = [&](const std::string& folder, const std::vector<std::string>& listed) {
-        ::chdir(folder.c_str());
+        enterFolder(folder);
         for (std::size_t i = 0; i < listed.size(); ++i) {
             ::close(::open(targets[i].c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
             ::rename(listed[i].c_str(), targets[i].c_str());
@@ -302,7 +310,7 @@ bench::Figures sparseRenameCase(Bench& b, const char* caseName, std::size_t n)
     const bench::Figures figures = bench::compare(
         caseName, n, [&] { b.form().Image1DragDrop(); },
         [&] {
-            ::chdir(folder.c_str());
+            enterFolder(folder);
             for (std::size_t k = 0; k < marked.size(); ++k)
                 ::syscall(SYS_renameat2, AT_FDCWD, marked[k].c_str(), AT_FDCWD, targets[k].c_str(), RENAME_NOREPLACE);
             bench::keep(readdirAndSort(folder).size());
@@ -355,7 +363,7 @@ int main(int argc, char** argv)
         bench::compare(
             "delete-100k", names.size(), [&] { b.form().Image2DragDrop(); },
             [&] {
-                ::chdir(b.folder().c_str());
+                enterFolder(b.folder());
                 for (const std::string& name : names)
                     ::unlink(name.c_str());
                 bench::keep(readdirAndSort(b.folder()).size());

@@ -189,11 +189,16 @@ inline std::unique_ptr<AsUser> ordinaryUserOwning(const std::string& folder)
     if (::geteuid() != 0)
         return nullptr;
     if (const passwd* nobody = ::getpwnam("nobody")) {
+        // A test that went on with root's files would fail for the wrong reason.
+        const auto give = [&](const std::string& path, auto change) {
+            if (change(path.c_str(), nobody->pw_uid, nobody->pw_gid) != 0)
+                throw std::runtime_error("cannot give " + path + " to nobody: " + std::strerror(errno));
+        };
         std::error_code ec;
-        ::chown(folder.c_str(), nobody->pw_uid, nobody->pw_gid);
+        give(folder, ::chown);
         for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
              !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
-            ::lchown(it->path().c_str(), nobody->pw_uid, nobody->pw_gid);
+            give(it->path().string(), ::lchown);
         ::chmod(folder.c_str(), 0777);
     }
     return std::make_unique<AsUser>("nobody");
