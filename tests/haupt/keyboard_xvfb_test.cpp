@@ -10,10 +10,8 @@
 #include "widgets/droppicture.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QMenu>
 #include <QMenuBar>
-#include <QProcess>
 #include <QTest>
 #include <QToolButton>
 
@@ -35,17 +33,9 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     }
 
-    // Runs xdotool while our event loop goes on to take the events it makes.
     void xdotool(const QStringList& arguments)
     {
-        QProcess tool;
-        tool.start(QStringLiteral("xdotool"), arguments);
-        ASSERT_TRUE(tool.waitForStarted());
-        QDeadlineTimer deadline(20000);
-        while (tool.state() != QProcess::NotRunning && !deadline.hasExpired())
-            QTest::qWait(20);
-        ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
-        QTest::qWait(150);
+        ASSERT_EQ(desktop::runServing(QStringLiteral("xdotool"), arguments, 150), "");
     }
 
     void keys(const QStringList& names) { xdotool(QStringList{"key", "--delay", "60"} + names); }

@@ -8,8 +8,6 @@
 #include "forms/dirtree.h"
 #include "widgets/droppicture.h"
 
-#include <QDeadlineTimer>
-#include <QProcess>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeView>
@@ -28,18 +26,9 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     }
 
-    // Runs xdotool with the given commands while our event loop goes on, so that a drag's own
-    // loop can take the events.
     void xdotool(const QStringList& arguments)
     {
-        QProcess tool;
-        tool.start(QStringLiteral("xdotool"), arguments);
-        ASSERT_TRUE(tool.waitForStarted());
-        QDeadlineTimer deadline(20000);
-        while (tool.state() != QProcess::NotRunning && !deadline.hasExpired())
-            QTest::qWait(20);
-        ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
-        QTest::qWait(200);
+        ASSERT_EQ(desktop::runServing(QStringLiteral("xdotool"), arguments, 200), "");
     }
 
     static QStringList at(QWidget* widget, QPoint local)

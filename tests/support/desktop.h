@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 
 #include <initializer_list>
@@ -27,6 +28,23 @@ inline QString run(const QString& tool, const QStringList& arguments)
     if (!process.waitForFinished(10000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         return {};
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+// Runs a tool while our own event loop goes on taking the events it makes (a drag's own loop
+// too), then lets them settle for settleMs; its error output, or "" when it ended well.
+inline std::string runServing(const QString& tool, const QStringList& arguments, int settleMs)
+{
+    QProcess process;
+    process.start(tool, arguments);
+    if (!process.waitForStarted())
+        return tool.toStdString() + " did not start";
+    QDeadlineTimer deadline(20000);
+    while (process.state() != QProcess::NotRunning && !deadline.hasExpired())
+        QTest::qWait(20);
+    if (process.state() != QProcess::NotRunning || process.exitCode() != 0)
+        return tool.toStdString() + " failed: " + process.readAllStandardError().toStdString();
+    QTest::qWait(settleMs);
+    return {};
 }
 
 inline bool have(const char* tool) { return !QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty(); }
