@@ -13,6 +13,9 @@
 #ifdef _WIN32
 #include <direct.h>
 #include <io.h>
+#include <windows.h>
+
+#include <string>
 #else
 #include "platform/links_linux.h"
 
@@ -29,10 +32,35 @@ QString dataFolder(const QString& executableFolder)
 }
 
 #ifdef _WIN32
-// Windows knows no search permission, only the write check; it takes the path as UTF-16.
+// A file of the probe's name, made only to see whether the folder takes new files.
+HANDLE createProbe(const std::wstring& folder, int attempt)
+{
+    const std::wstring name = folder + L"\\.zimro-probe-" + std::to_wstring(::GetCurrentProcessId()) + L'-' +
+                              std::to_wstring(::GetTickCount64()) + L'-' + std::to_wstring(attempt);
+    return ::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                         FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+}
+
+// For a folder the access check sees only that it exists, never its access rights (a folder
+// in Program Files passes it), so a folder counts as writable only where a file can really be
+// made in it; the system deletes the probe when its handle closes. For a file the read-only
+// attribute is what the check sees, and what matters. The path goes to the system as UTF-16.
 bool mayWrite(const QString& path, int)
 {
-    return ::_waccess(QDir::toNativeSeparators(path).toStdWString().c_str(), 2) == 0;
+    const std::wstring native = QDir::toNativeSeparators(path).toStdWString();
+    if (!QFileInfo(path).isDir())
+        return ::_waccess(native.c_str(), 2) == 0;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const HANDLE probe = createProbe(native, attempt);
+        if (probe != INVALID_HANDLE_VALUE) {
+            ::CloseHandle(probe);
+            return true;
+        }
+        if (::GetLastError() != ERROR_FILE_EXISTS)
+            return false;
+    }
+    // Two names taken in a row: someone else made files there, so new files can be made.
+    return true;
 }
 
 bool makeFolder(const QString& path) { return ::_wmkdir(QDir::toNativeSeparators(path).toStdWString().c_str()) == 0; }

@@ -6,6 +6,7 @@ ZIMRO_WINDOWS_PACKAGES=(
   fonts-liberation2
   dpkg-dev
   wixl
+  e2fsprogs
 )
 
 ZIMRO_WINDOWS_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
