@@ -3,6 +3,7 @@
 #include "platform/collation.h"
 #include "platform/paths.h"
 #include "platform/shell.h"
+#include "widgets/presskey.h"
 #include "widgets/waitcursor.h"
 
 #include <QCoreApplication>
@@ -226,10 +227,8 @@ void Tdirtree::mouseReleaseEvent(QMouseEvent* event)
 
 void Tdirtree::keyPressEvent(QKeyEvent* event)
 {
-    const int key = event->key();
-    const bool click = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space || key == Qt::Key_Select;
     QTreeWidgetItem* entry = currentItem();
-    if (!click || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier || !payload(entry))
+    if (!isPressKey(event) || !payload(entry))
         return QTreeWidget::keyPressEvent(event);
     if (event->isAutoRepeat())
         return;

@@ -1,6 +1,7 @@
 #include "widgets/droppicture.h"
 
 #include "widgets/dragdata.h"
+#include "widgets/presskey.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -35,13 +36,6 @@ QAccessibleInterface* dropPictureFactory(const QString& className, QObject* obje
         if (auto* picture = qobject_cast<DropPicture*>(object))
             return new DropPictureAccessible(picture);  // Qt's accessibility cache owns it
     return nullptr;
-}
-
-bool isPressKey(const QKeyEvent* event)
-{
-    const int key = event->key();
-    return (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Select)
-           && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 
 }  // namespace
