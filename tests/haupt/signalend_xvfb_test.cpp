@@ -79,6 +79,23 @@ bool catchesSigterm(qint64 pid)
 
 // The user nobody where the test runs as root, so that permission bits count; nullptr where it
 // already runs as an ordinary user.
+// The leak checker's options with its suppressions file copied into folder: the file lies in
+// the source tree, which the user nobody may not read (a clone in a private folder), and a
+// checker that cannot read it ends the program with status 1.
+QString optionsReadableIn(const QString& options, const std::string& folder)
+{
+    QStringList parts = options.split(QLatin1Char(':'));
+    for (QString& part : parts) {
+        if (!part.startsWith(QLatin1String("suppressions=")))
+            continue;
+        const fs::path copy = fs::path(folder) / "lsan.supp";
+        fs::copy_file(part.mid(13).toStdString(), copy, fs::copy_options::overwrite_existing);
+        fs::permissions(copy, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        part = QStringLiteral("suppressions=") + QString::fromStdString(copy.string());
+    }
+    return parts.join(QLatin1Char(':'));
+}
+
 const passwd* ordinaryUser()
 {
     return ::geteuid() == 0 ? ::getpwnam("nobody") : nullptr;
@@ -131,6 +148,8 @@ protected:
         env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         env.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
+        if (asNobody && env.contains(QStringLiteral("LSAN_OPTIONS")))
+            env.insert(QStringLiteral("LSAN_OPTIONS"), optionsReadableIn(env.value(QStringLiteral("LSAN_OPTIONS")), tree.path("bin")));
         program_.setProcessEnvironment(env);
         const QString copy = QString::fromStdString(tree.path("bin/zimro"));
         if (asNobody && ordinaryUser())
