@@ -61,6 +61,7 @@ protected:
             env.insert(change.section('=', 0, 0), change.section('=', 1));
         program->setProcessEnvironment(env);
         program->setProgram(QString::fromStdString(tree.path("zimro")));
+        program->setProcessChannelMode(QProcess::ForwardedChannels);
         program->start();
         if (!program->waitForStarted())
             return {};
@@ -70,6 +71,9 @@ protected:
                                      "--name", "^ZIMRO UXE"});
             return !window.isEmpty();
         });
+        if (window.isEmpty())
+            ADD_FAILURE() << "no window; running: " << (program->state() == QProcess::Running)
+                          << ", exit code " << program->exitCode() << ", status " << int(program->exitStatus());
         QThread::msleep(300);
         return window.section('\n', 0, 0);
     }
