@@ -4,8 +4,11 @@
 
 #include <QCommandLineParser>
 #include <QFileInfo>
+#include <QtGlobal>
 
 #include <array>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -15,6 +18,26 @@ std::array<QCommandLineOption, 2> options()
     return {QCommandLineOption({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Zeigt diese Hilfe an.")),
             QCommandLineOption({QStringLiteral("v"), QStringLiteral("version")},
                                QStringLiteral("Zeigt die Versionsnummer an."))};
+}
+
+QString programName(const QStringList& arguments)
+{
+    return arguments.isEmpty() ? QStringLiteral("zimro") : QFileInfo(arguments.first()).fileName();
+}
+
+// A message handler takes no context: the line to print and the handler it stands in front of.
+QByteArray unreachableLine;
+QtMessageHandler previousHandler = nullptr;
+
+void endWhereThePlatformFails(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    // Qt's own words when no platform plugin could start (Qt 6's QGuiApplication).
+    if (type == QtFatalMsg && message.contains(QLatin1String("platform plugin"))) {
+        std::fputs(unreachableLine.constData(), stderr);
+        std::fflush(stderr);
+        std::_Exit(noDisplayStatus);
+    }
+    previousHandler(type, context, message);
 }
 
 QString product() { return QStringLiteral("ZIMRO UXE ") + QLatin1String(zimro::version); }
@@ -107,9 +130,31 @@ QString missingDisplay(const QStringList& arguments, const QProcessEnvironment& 
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         if (!environment.value(QLatin1String(name)).isEmpty())
             return {};
-    const QString program = arguments.isEmpty() ? QStringLiteral("zimro") : QFileInfo(arguments.first()).fileName();
+    const QString program = programName(arguments);
     return QStringLiteral("%1: Kein Bildschirm gefunden (weder DISPLAY noch WAYLAND_DISPLAY ist gesetzt); "
                           "das Programm braucht eine grafische Sitzung.\n")
         .arg(program);
 #endif
+}
+
+QString unreachableDisplay(const QStringList& arguments, const QProcessEnvironment& environment)
+{
+    QStringList named;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        if (const QString value = environment.value(QLatin1String(name)); !value.isEmpty())
+            named << QStringLiteral("%1=„%2“").arg(QLatin1String(name), value);
+    return QStringLiteral("%1: Der Bildschirm ist nicht erreichbar (%2); das Programm braucht eine grafische Sitzung.\n")
+        .arg(programName(arguments), named.isEmpty() ? QStringLiteral("keiner genannt") : named.join(QStringLiteral(", ")));
+}
+
+UnreachableDisplayGuard::UnreachableDisplayGuard(const QStringList& arguments)
+{
+    unreachableLine = unreachableDisplay(arguments, QProcessEnvironment::systemEnvironment()).toLocal8Bit();
+    previousHandler = qInstallMessageHandler(endWhereThePlatformFails);
+}
+
+UnreachableDisplayGuard::~UnreachableDisplayGuard()
+{
+    qInstallMessageHandler(previousHandler);
+    unreachableLine.clear();
 }

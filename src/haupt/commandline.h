@@ -2,7 +2,8 @@
 
 // The command line: the program opens its window when started without arguments; it also
 // answers --help and --version, which need no display. Anything else is refused before a
-// window exists, and so is a start where there is no display to open it on.
+// window exists, and so is a start where there is no display to open it on, or one that is
+// named but cannot be reached.
 
 #include <QProcessEnvironment>
 #include <QString>
@@ -30,3 +31,19 @@ inline constexpr int noDisplayStatus = 1;
 // display, no Wayland display and no platform named in QT_QPA_PLATFORM (Qt would abort, in
 // English). Empty where one can, and always on Windows, which has its desktop.
 QString missingDisplay(const QStringList& arguments, const QProcessEnvironment& environment);
+
+// The line to print instead of Qt's abort where the display that the environment names cannot
+// be reached (a server that is gone, a platform that does not exist).
+QString unreachableDisplay(const QStringList& arguments, const QProcessEnvironment& environment);
+
+// While it lives, a window system's platform that fails to start ends the program with
+// unreachableDisplay's line and noDisplayStatus; every other message goes on as before. Made
+// before the application object, gone once it stands.
+class UnreachableDisplayGuard
+{
+public:
+    explicit UnreachableDisplayGuard(const QStringList& arguments);
+    ~UnreachableDisplayGuard();
+    UnreachableDisplayGuard(const UnreachableDisplayGuard&) = delete;
+    UnreachableDisplayGuard& operator=(const UnreachableDisplayGuard&) = delete;
+};

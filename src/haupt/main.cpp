@@ -29,7 +29,9 @@ int main(int argc, char** argv)
         std::fputs(missing.toLocal8Bit().constData(), stderr);
         return noDisplayStatus;
     }
+    auto guard = std::make_unique<UnreachableDisplayGuard>(arguments);
     Application app(argc, argv);
+    guard.reset();
     sessionend::endEveryLoopWhenRequested();
     auto Form1 = std::make_unique<TForm1>();
     auto Form2 = std::make_unique<TForm2>(Form1->Ton1, Form1.get());

@@ -117,6 +117,36 @@ TEST(CommandLineProgram, WithoutAnyDisplayOnlyTheWindowIsRefused)
         EXPECT_TRUE(begins(err, c.err)) << what << " err: " << err.toStdString();
     }
 }
+
+// A display that is named but cannot be reached, or a platform that does not exist: a German
+// line that names it and status 1, where Qt would abort.
+TEST(CommandLineProgram, ADisplayThatCannotBeReachedIsNamedInsteadOfAnAbort)
+{
+    const struct
+    {
+        const char* variable;
+        const char* value;
+        const char* named;
+    } cases[] = {
+        {"DISPLAY", ":65533", "DISPLAY=„:65533“"},
+        {"QT_QPA_PLATFORM", "kein-solches", "QT_QPA_PLATFORM=„kein-solches“"},
+    };
+    for (const auto& c : cases) {
+        QProcess program;
+        QProcessEnvironment environment;
+        environment.insert("LANG", "C.UTF-8");
+        environment.insert(c.variable, c.value);
+        program.setProcessEnvironment(environment);
+        program.start(ZIMRO_EXECUTABLE, QStringList());
+        ASSERT_TRUE(program.waitForFinished(10000));
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << c.variable;
+        EXPECT_EQ(program.exitCode(), noDisplayStatus) << c.variable;
+        const QString err = QString::fromUtf8(program.readAllStandardError());
+        EXPECT_TRUE(err.endsWith(QStringLiteral("zimro: Der Bildschirm ist nicht erreichbar (%1); das Programm braucht "
+                                                "eine grafische Sitzung.\n").arg(QString::fromUtf8(c.named))))
+            << err.toStdString();
+    }
+}
 #endif
 
 }  // namespace
