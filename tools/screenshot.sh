@@ -9,7 +9,7 @@ scale=${3:-100}
 
 if [ "${ZIMRO_SCREENSHOT_INSIDE:-}" != 1 ]; then
   size="$((1024 * scale / 100))x$((768 * scale / 100))x24"
-  ZIMRO_SCREENSHOT_INSIDE=1 exec xvfb-run -a -s "-screen 0 $size" "$0" "$build" "$out" "$scale"
+  ZIMRO_SCREENSHOT_INSIDE=1 exec xvfb-run -a -s "-screen 0 $size -noreset" "$0" "$build" "$out" "$scale"
 fi
 
 suffix=""

@@ -8,7 +8,7 @@ out=$(realpath -m "${2:-docs/screenshot-windows.png}")
 source "$(dirname "$0")/setup.sh"
 
 if [ "${ZIMRO_SCREENSHOT_INSIDE:-}" != 1 ]; then
-  ZIMRO_SCREENSHOT_INSIDE=1 exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$build" "$out"
+  ZIMRO_SCREENSHOT_INSIDE=1 exec xvfb-run -a -s "-screen 0 1024x768x24 -noreset" "$0" "$build" "$out"
 fi
 
 zimro_windows_wine "$build/wineprefix"
