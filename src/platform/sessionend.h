@@ -9,8 +9,9 @@
 
 namespace sessionend {
 
-// Listens for the session's end from now on. On Linux it takes the signals: one that comes
-// before the event loop can hear it is kept and ends the program as soon as start-up lets it.
+// Listens for the session's end from now on. On Linux it takes the signals, except one that the
+// program was started with ignored (nohup): one that comes before the event loop can hear it is
+// kept and ends the program as soon as start-up lets it.
 // Call first thing in main, before anything is read, so that no moment of the start meets the
 // signal's default action (killing). A Windows program has nothing to take this early.
 void listenFromStart();

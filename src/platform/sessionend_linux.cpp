@@ -44,6 +44,10 @@ void listenFromStart()
     sigset_t taken;
     sigemptyset(&taken);
     for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        // One ignored from the start stays ignored: nohup's SIGHUP, a background job's SIGINT.
+        struct sigaction before = {};
+        if (::sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_IGN)
+            continue;
         ::sigaction(signal, &action, nullptr);
         sigaddset(&taken, signal);
     }

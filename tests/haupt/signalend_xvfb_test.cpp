@@ -19,6 +19,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include <pwd.h>
 #include <sys/stat.h>
@@ -151,6 +152,14 @@ protected:
         if (asNobody && env.contains(QStringLiteral("LSAN_OPTIONS")))
             env.insert(QStringLiteral("LSAN_OPTIONS"), optionsReadableIn(env.value(QStringLiteral("LSAN_OPTIONS")), tree.path("bin")));
         program_.setProcessEnvironment(env);
+        // The program keeps a signal ignored that it was started with ignored, as a background
+        // job of a shell starts with SIGINT: the test's own start must not decide the case.
+        program_.setChildProcessModifier([this] {
+            for (const int signal : {SIGTERM, SIGHUP, SIGINT})
+                std::signal(signal, SIG_DFL);
+            if (inChild_)
+                inChild_();
+        });
         const QString copy = QString::fromStdString(tree.path("bin/zimro"));
         if (asNobody && ordinaryUser())
             program_.start(QStringLiteral("setpriv"), {"--reuid=nobody", "--regid=nogroup", "--clear-groups", copy});
@@ -200,6 +209,9 @@ protected:
     // Sends the signal and returns how long the program took to be gone (-1: still there).
     qint64 endBy(int signal)
     {
+        // A process that is gone has id 0, and kill(0) would signal the test's whole group.
+        if (program_.state() != QProcess::Running)
+            return -1;
         QElapsedTimer clock;
         clock.start();
         ::kill(pid_t(program_.processId()), signal);
@@ -225,6 +237,7 @@ protected:
     }
 
     QProcess program_;
+    std::function<void()> inChild_;   // runs in the started child before the program
     QString window_;
     QPoint origin_;
     QPoint firstRow_, markAll_, rename_, delete_, end_;
@@ -357,17 +370,17 @@ TEST_F(SignalEndTest, ASignalInTheFirstMomentsIsAnOrdinaryEnd)
     };
     for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
         SCOPED_TRACE(signal);
-        program_.setChildProcessModifier([signal] {
+        inChild_ = [signal] {
             sigset_t held;
             sigemptyset(&held);
             sigaddset(&held, signal);
             ::sigprocmask(SIG_BLOCK, &held, nullptr);
             ::raise(signal);
-        });
+        };
         launch();
         expectOrdinaryEnd(program_.waitForFinished(endWithinMs + 5000) ? 0 : -1);
     }
-    program_.setChildProcessModifier({});
+    inChild_ = {};
     for (const int delayMs : {0, 0, 10, 30, 60, 100, 150}) {
         SCOPED_TRACE(delayMs);
         launch();
@@ -379,4 +392,18 @@ TEST_F(SignalEndTest, ASignalInTheFirstMomentsIsAnOrdinaryEnd)
             ::usleep(useconds_t(delayMs) * 1000);
         expectOrdinaryEnd(endBy(SIGTERM));
     }
+}
+
+// Started under nohup (SIGHUP ignored), the program outlives the hangup; a logout's SIGTERM
+// still ends it the ordinary way.
+TEST_F(SignalEndTest, UnderNohupAHangupLeavesTheProgramRunning)
+{
+    inChild_ = [] { std::signal(SIGHUP, SIG_IGN); };
+    start();
+    ASSERT_EQ(endBy(SIGHUP), -1) << "the hangup ended the program";
+    const qint64 took = endBy(SIGTERM);
+    EXPECT_GE(took, 0) << "the program did not end";
+    EXPECT_EQ(program_.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program_.exitCode(), 0);
+    EXPECT_NE(settingsText().find("AnAus=0"), std::string::npos) << "the settings were not written";
 }

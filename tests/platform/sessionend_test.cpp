@@ -26,12 +26,36 @@ struct LoopGuard
     bool timedOut = false;
 };
 
+bool ignored(int signal)
+{
+    struct sigaction now = {};
+    return ::sigaction(signal, nullptr, &now) == 0 && now.sa_handler == SIG_IGN;
+}
+
+// Whether this process listens already (an earlier case, where the cases share a process).
+bool listening()
+{
+    struct sigaction now = {};
+    return ::sigaction(SIGTERM, nullptr, &now) == 0 && now.sa_handler != SIG_DFL && now.sa_handler != SIG_IGN;
+}
+
+// The tests may be started with a signal ignored (a background job's SIGINT), which the program
+// then leaves ignored: the cases listen from the defaults.
+void listenFromTheDefaults()
+{
+    if (!listening())
+        for (const int signal : {SIGTERM, SIGHUP, SIGINT})
+            if (ignored(signal))
+                std::signal(signal, SIG_DFL);
+    sessionend::endEveryLoopWhenRequested();
+}
+
 }  // namespace
 
 // A logout's SIGTERM ends the running loop the ordinary way instead of killing the program.
 TEST(SessionEnd, ASignalEndsTheEventLoopAndTheProgramGoesOn)
 {
-    sessionend::endEveryLoopWhenRequested();
+    listenFromTheDefaults();
     sessionend::endEveryLoopWhenRequested();   // a second call changes nothing
     EXPECT_FALSE(sessionend::endRequested());
     for (const int signal : {SIGTERM, SIGHUP}) {
@@ -47,7 +71,7 @@ TEST(SessionEnd, ASignalEndsTheEventLoopAndTheProgramGoesOn)
 // runs: a signal taken there has no loop to end, and the loop must then not start at all.
 TEST(SessionEnd, ASignalWhileStartingKeepsTheLoopFromRunning)
 {
-    sessionend::endEveryLoopWhenRequested();
+    listenFromTheDefaults();
     std::raise(SIGTERM);
     QCoreApplication::processEvents();
     ASSERT_TRUE(sessionend::endRequested());
@@ -63,11 +87,27 @@ TEST(SessionEnd, ASignalEndsABoxsLoopOutsideTheProgramsLoop)
     // After an end, every loop returns at once (-1): this needs a process of its own, as ctest gives.
     if (sessionend::endRequested())
         GTEST_SKIP() << "an end came before, in this process";
-    sessionend::endEveryLoopWhenRequested();
+    listenFromTheDefaults();
     QEventLoop box;
     QTimer::singleShot(50, [] { std::raise(SIGINT); });
     const LoopGuard guard;
     EXPECT_EQ(box.exec(), 0);
     EXPECT_FALSE(guard.timedOut) << "the box's loop ran on";
+    EXPECT_TRUE(sessionend::endRequested());
+}
+
+// A signal the program was started with ignored stays ignored (nohup's SIGHUP): the others
+// still end it.
+TEST(SessionEnd, ASignalIgnoredAtTheStartStaysIgnored)
+{
+    if (listening())
+        GTEST_SKIP() << "this process listens already";
+    for (const int signal : {SIGTERM, SIGINT})
+        std::signal(signal, SIG_DFL);
+    std::signal(SIGHUP, SIG_IGN);
+    sessionend::endEveryLoopWhenRequested();
+    std::raise(SIGHUP);
+    EXPECT_FALSE(sessionend::endRequested()) << "a SIGHUP that nohup ignored ended the program";
+    std::raise(SIGTERM);
     EXPECT_TRUE(sessionend::endRequested());
 }
