@@ -25,6 +25,16 @@ QString programName(const QStringList& arguments)
     return arguments.isEmpty() ? QStringLiteral("zimro") : QFileInfo(arguments.first()).fileName();
 }
 
+// The variables that name a window system to start on, each as NAME=„value“ where it is set.
+QStringList displaysNamed(const QProcessEnvironment& environment)
+{
+    QStringList named;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        if (const QString value = environment.value(QLatin1String(name)); !value.isEmpty())
+            named << QStringLiteral("%1=„%2“").arg(QLatin1String(name), value);
+    return named;
+}
+
 // A message handler takes no context: the line to print and the handler it stands in front of.
 QByteArray unreachableLine;
 QtMessageHandler previousHandler = nullptr;
@@ -127,22 +137,17 @@ QString missingDisplay(const QStringList& arguments, const QProcessEnvironment& 
     Q_UNUSED(environment);
     return {};
 #else
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        if (!environment.value(QLatin1String(name)).isEmpty())
-            return {};
-    const QString program = programName(arguments);
+    if (!displaysNamed(environment).isEmpty())
+        return {};
     return QStringLiteral("%1: Kein Bildschirm gefunden (weder DISPLAY noch WAYLAND_DISPLAY ist gesetzt); "
                           "das Programm braucht eine grafische Sitzung.\n")
-        .arg(program);
+        .arg(programName(arguments));
 #endif
 }
 
 QString unreachableDisplay(const QStringList& arguments, const QProcessEnvironment& environment)
 {
-    QStringList named;
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        if (const QString value = environment.value(QLatin1String(name)); !value.isEmpty())
-            named << QStringLiteral("%1=„%2“").arg(QLatin1String(name), value);
+    const QStringList named = displaysNamed(environment);
     return QStringLiteral("%1: Der Bildschirm ist nicht erreichbar (%2); das Programm braucht eine grafische Sitzung.\n")
         .arg(programName(arguments), named.isEmpty() ? QStringLiteral("keiner genannt") : named.join(QStringLiteral(", ")));
 }
