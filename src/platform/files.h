@@ -7,6 +7,10 @@
 
 #include "platform/namelist.h"
 
+#ifndef _WIN32
+#include "platform/mounttraits_linux.h"
+#endif
+
 #include <QString>
 
 #include <cstdint>
@@ -81,7 +85,12 @@ FolderEntries readFolder(const std::string& folder, std::error_code& error,
 // it refuses links too (exFAT, many network and phone file systems), the new name is reserved
 // with an empty file made with O_EXCL and the file renamed over it. Never check-then-rename:
 // each fallback checks, right before its irreversible step, that the name still stands for
-// the file it made or moves (device and inode) and otherwise leaves that name alone.
+// the file it made or moves and otherwise leaves that name alone. On a network share the
+// check asks the server; a mount whose no-replace is a check before a rename (gvfs) or whose
+// rename deletes a taken name (libsmbclient) goes straight to the reservation, and so does one
+// whose node numbers follow paths (sshfs), where a link's old name cannot be told from another
+// file. A move onto the name the file already has succeeds and changes nothing; on a file
+// system that ignores case, a name differing only in case renames the file to that spelling.
 // A Mover serves one batch: once a device refused a route, the rest of the batch goes there
 // straight to the next one. It holds no file open between moves.
 class Mover
@@ -99,8 +108,16 @@ private:
     };
     int firstRouteOn(std::uint64_t device) const;
     void remember(std::uint64_t device, int firstRoute);
+    // What the file system of the source's folder can be trusted with, asked once per folder.
+    const MountTraits& traitsOf(const std::string& from);
+    bool sameEntry(const std::string& from, const std::string& to, const MountTraits& traits);
+    std::error_code moveByRoutes(const char* source, const char* target, const MountTraits& traits);
 
     std::vector<Refusal> refused_;
+    std::string folder_;
+    MountTraits traits_;
+    bool traitsKnown_ = false;
+    bool ignoresCase_ = false;  // learned for folder_ where node numbers follow paths
 #endif
 };
 

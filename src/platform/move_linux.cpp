@@ -1,18 +1,21 @@
 // Moving a file to a new name without ever replacing what stands there, on every kind of file
-// system: the three routes from the safest to the last resort, each checking the identity of
-// what it made or moves right before its irreversible step.
+// system and network share: the three routes from the safest to the last resort, each checking
+// what it made or moves right before its irreversible step, on a share with the server.
 
 #include "platform/files.h"
 
 #include "platform/fd_linux.h"
+#include "platform/mounttraits_linux.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <optional>
+#include <string_view>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #ifndef RENAME_NOREPLACE
@@ -50,18 +53,42 @@ bool refusesLinks(int error) { return error == EPERM || error == ENOSYS || error
 
 bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
+// What a name stands for now, not followed if it is a link: on a network share the server's
+// answer, not a cache's. An sshfs daemon answers from its own cache until the file is opened,
+// and opening it makes it ask the server.
+bool look(const char* name, const MountTraits& traits, struct stat& out)
+{
+    if (traits.cachesUntilOpened) {
+        platform::Fd refresh(::open(name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    }
+    if (!traits.remote)
+        return ::lstat(name, &out) == 0;
+    struct statx now {};
+    if (::statx(AT_FDCWD, name, AT_SYMLINK_NOFOLLOW | AT_STATX_FORCE_SYNC, STATX_BASIC_STATS, &now) != 0)
+        return false;
+    out = {};
+    out.st_dev = makedev(now.stx_dev_major, now.stx_dev_minor);
+    out.st_ino = now.stx_ino;
+    out.st_mode = now.stx_mode;
+    out.st_nlink = now.stx_nlink;
+    out.st_size = static_cast<off_t>(now.stx_size);
+    out.st_ctim = {now.stx_ctime.tv_sec, now.stx_ctime.tv_nsec};
+    return true;
+}
+
 // Whether name stands for the file seen (device and inode), not followed if it is a link.
-bool names(const char* name, const struct stat& seen)
+bool names(const char* name, const struct stat& seen, const MountTraits& traits)
 {
     struct stat now {};
-    return ::lstat(name, &now) == 0 && sameFile(now, seen);
+    return look(name, traits, now) && sameFile(now, seen);
 }
 
 // Whether name still is the reservation as it was made: the same file, empty and unchanged.
-bool stillReservation(const char* name, const struct stat& made)
+// Where node numbers follow paths, the emptiness and the change time say it.
+bool stillReservation(const char* name, const struct stat& made, const MountTraits& traits)
 {
     struct stat now {};
-    return ::lstat(name, &now) == 0 && sameFile(now, made) && S_ISREG(now.st_mode) && now.st_size == 0
+    return look(name, traits, now) && sameFile(now, made) && S_ISREG(now.st_mode) && now.st_size == 0
            && now.st_ctim.tv_sec == made.st_ctim.tv_sec && now.st_ctim.tv_nsec == made.st_ctim.tv_nsec;
 }
 
@@ -75,15 +102,16 @@ std::optional<std::uint64_t> deviceOf(const char* name)
 
 // link cannot replace an existing name either. After it both names stand for the file; the
 // old one goes only while it still does. A file that took the old name meanwhile keeps it,
-// and the move counts as done: what was moved stands under the new name.
-std::error_code moveByLink(const char* from, const char* to)
+// and the move counts as done: what was moved stands under the new name. Only where inode
+// numbers name files: elsewhere the old name could never be told from another file.
+std::error_code moveByLink(const char* from, const char* to, const MountTraits& traits)
 {
     if (calls->link(from, to) != 0)
         return lastError();
     struct stat linked {};
-    if (::lstat(to, &linked) != 0)
+    if (!look(to, traits, linked))
         return lastError();  // the new name went again at once; the file keeps the old one
-    if (!names(from, linked))
+    if (!names(from, linked, traits))
         return {};
     if (::unlink(from) == 0)
         return {};
@@ -91,20 +119,20 @@ std::error_code moveByLink(const char* from, const char* to)
     if (error == std::errc::no_such_file_or_directory)
         return {};  // the old name went meanwhile; the file stands under the new one
     // Undone while both names still stand for the file, so that it keeps its old name only.
-    if (names(to, linked) && names(from, linked))
+    if (names(to, linked, traits) && names(from, linked, traits))
         ::unlink(to);
     return error;
 }
 
 // The new name is taken first by an empty file of our own: O_EXCL fails on a name that is
-// taken (on a file system that ignores case, in any case). Whoever replaced that file or wrote
-// into it meanwhile has taken the name: the move fails as on a taken name and nothing is
-// replaced. The reservation is known by its descriptor and closed before the check: a FUSE
-// file system keeps a file that is open when renamed over under a hidden name until it is
-// closed, which costs an exFAT card some 30 % more per move, and the close's round trip to
-// the file system would lie between the check and the rename. A failed rename removes the
-// reservation while it is still the one made.
-std::error_code moveByReservation(const char* from, const char* to)
+// taken (on a file system that ignores case, in any case; at an SMB or SFTP server, by the
+// server itself). Whoever replaced that file or wrote into it meanwhile has taken the name:
+// the move fails as on a taken name and nothing is replaced. The reservation is known by its
+// descriptor and closed before the check: a FUSE file system keeps a file that is open when
+// renamed over under a hidden name until it is closed, which costs an exFAT card some 30 %
+// more per move, and the close's round trip to the file system would lie between the check
+// and the rename. A failed rename removes the reservation while it is still the one made.
+std::error_code moveByReservation(const char* from, const char* to, const MountTraits& traits)
 {
     struct stat made {};
     {
@@ -112,14 +140,37 @@ std::error_code moveByReservation(const char* from, const char* to)
         if (!reservation.valid() || ::fstat(reservation.get(), &made) != 0)
             return lastError();
     }
-    if (!stillReservation(to, made))
+    if (!stillReservation(to, made, traits))
         return std::make_error_code(std::errc::file_exists);
     if (calls->rename(from, to) == 0)
         return {};
     const std::error_code error = lastError();
-    if (stillReservation(to, made))
+    if (stillReservation(to, made, traits))
         ::unlink(to);
     return error;
+}
+
+// The folder part of a name relative to the current folder, "." where it has none.
+std::string folderOf(const std::string& name)
+{
+    const std::size_t slash = name.rfind('/');
+    return slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : name.substr(0, slash);
+}
+
+std::string_view lastPart(std::string_view name)
+{
+    const std::size_t slash = name.rfind('/');
+    return slash == std::string_view::npos ? name : name.substr(slash + 1);
+}
+
+char foldedAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// The same folder part, and last parts that differ in the case of ASCII letters only.
+bool differOnlyInCase(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size() || folderOf(a) != folderOf(b))
+        return false;
+    return std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return foldedAscii(x) == foldedAscii(y); });
 }
 
 }  // namespace
@@ -139,21 +190,67 @@ void Mover::remember(std::uint64_t device, int firstRoute)
         known->firstRoute = std::max(known->firstRoute, firstRoute);
 }
 
+const MountTraits& Mover::traitsOf(const std::string& from)
+{
+    std::string folder = folderOf(from);
+    if (!traitsKnown_ || folder != folder_) {
+        folder_ = std::move(folder);
+        traits_ = traitsOfFolder(folder_);
+        traitsKnown_ = true;
+        ignoresCase_ = false;
+    }
+    return traits_;
+}
+
+// Whether to, differing from from only in case, finds the entry from is: the same file where
+// inode numbers name files; where they follow paths, a file system that ignores case finds a
+// name its folder holds under no such spelling. The folder is read once per batch.
+bool Mover::sameEntry(const std::string& from, const std::string& to, const MountTraits& traits)
+{
+    struct stat a {}, b {};
+    if (!look(from.c_str(), traits, a) || !look(to.c_str(), traits, b))
+        return false;
+    if (traits.stableIdentity)
+        return sameFile(a, b);
+    if (!ignoresCase_) {
+        const std::string_view wanted = lastPart(to);
+        ignoresCase_ = !findEntry(folderOf(to), [wanted](std::string_view name, Kind) { return name == wanted; });
+    }
+    return ignoresCase_;
+}
+
 std::error_code Mover::move(const std::string& from, const std::string& to)
 {
     // A name holding a NUL byte would reach the system cut short and act on another entry.
     if (holdsNul(from) || holdsNul(to))
         return std::make_error_code(std::errc::invalid_argument);
-    const char* source = from.c_str();
-    const char* target = to.c_str();
+    // A move onto the name the file already has changes nothing and succeeds.
+    if (from == to) {
+        struct stat st {};
+        return ::lstat(from.c_str(), &st) == 0 ? std::error_code{} : lastError();
+    }
+    const MountTraits& traits = traitsOf(from);
+    const std::error_code moved = moveByRoutes(from.c_str(), to.c_str(), traits);
+    // On a file system that ignores case, a new spelling of the same name is a real rename,
+    // one that can replace nothing but the file itself.
+    if (moved == std::errc::file_exists && differOnlyInCase(from, to) && sameEntry(from, to, traits))
+        return calls->rename(from.c_str(), to.c_str()) == 0 ? std::error_code{} : lastError();
+    return moved;
+}
+
+// The routes from the first this file system is trusted with and the device has not refused.
+// A no-replace that a mount only pretends to make (a check before the rename) is not tried
+// there, and links are not where inode numbers cannot tell the old name's file.
+std::error_code Mover::moveByRoutes(const char* source, const char* target, const MountTraits& traits)
+{
+    int first = traits.trustsNoReplace ? NoReplaceFlag : traits.stableIdentity ? LinkAndUnlink : Reservation;
     // The source's device is asked only once some device has refused something.
     std::optional<std::uint64_t> device;
-    int first = NoReplaceFlag;
     if (!refused_.empty()) {
         device = deviceOf(source);
         if (!device)
             return lastError();
-        first = firstRouteOn(*device);
+        first = std::max(first, firstRouteOn(*device));
     }
     const auto learn = [&](Route next) {
         if (!device)
@@ -168,13 +265,13 @@ std::error_code Mover::move(const std::string& from, const std::string& to)
             return lastError();
         learn(LinkAndUnlink);
     }
-    if (first <= LinkAndUnlink) {
-        const std::error_code linked = moveByLink(source, target);
+    if (first <= LinkAndUnlink && traits.stableIdentity) {
+        const std::error_code linked = moveByLink(source, target, traits);
         if (!linked || !refusesLinks(linked.value()))
             return linked;
         learn(Reservation);
     }
-    return moveByReservation(source, target);
+    return moveByReservation(source, target, traits);
 }
 
 void setMoveCallsForTesting(const MoveCalls* replacement) { calls = replacement ? replacement : &systemCalls; }

@@ -285,3 +285,93 @@ TEST(ExfatCard, MovesWithoutLinksAndNeverReplacesANameOfAnyCase)
 }
 
 }  // namespace
+
+namespace {
+
+// A move onto the name the file already has changes nothing on every route; on a file system
+// that ignores case, another spelling of the same name is a real rename to that spelling.
+struct Route
+{
+    const char* what;
+    files::MoveCalls calls;
+};
+
+TEST(MoveOntoItself, SucceedsAndChangesNothingOnEveryRoute)
+{
+    const Route routes[] = {
+        {"no-replace flag", {realNoReplace, realLink, realReserve, realRename}},
+        {"link", {refuseFlag, realLink, realReserve, realRename}},
+        {"reservation", {refuseFlag, refuseLink, realReserve, realRename}},
+    };
+    const TempTree tree;
+    InFolder in(tree.root());
+    for (const Route& route : routes) {
+        SCOPED_TRACE(route.what);
+        in.use(route.calls);
+        for (const auto& entry : here())
+            fs::remove(entry.first);
+        std::ofstream("001.jpg") << "1";
+        std::ofstream("002.jpg") << "2";
+        files::Mover batch;
+        EXPECT_FALSE(batch.move("001.jpg", "001.jpg"));
+        EXPECT_EQ(batch.move("002.jpg", "001.jpg"), std::errc::file_exists);
+        EXPECT_EQ(batch.move("003.jpg", "003.jpg"), std::errc::no_such_file_or_directory);
+        EXPECT_EQ(batch.move("002.JPG", "002.jpg"), std::errc::no_such_file_or_directory);
+        EXPECT_EQ(here(), (Folder{{"001.jpg", "1"}, {"002.jpg", "2"}}));
+    }
+}
+
+TEST(MoveOntoItself, AnotherCaseOnAnExfatCardRenamesAndNeverTakesAnotherFile)
+{
+    const ExfatImage card;
+    if (!card.ok())
+        GTEST_SKIP() << card.reason();
+    const InFolder in(card.mountPoint());
+    std::ofstream("30.12.26.00001.JPG") << "1";
+    std::ofstream("30.12.26.00002.jpg") << "2";
+    std::ofstream("other.jpg") << "O";
+
+    files::Mover batch;
+    EXPECT_FALSE(batch.move("30.12.26.00001.JPG", "30.12.26.00001.jpg"));
+    EXPECT_FALSE(batch.move("30.12.26.00002.jpg", "30.12.26.00002.jpg"));
+    EXPECT_EQ(batch.move("other.jpg", "30.12.26.00001.JPG"), std::errc::file_exists);
+    EXPECT_EQ(here(), (Folder{{"30.12.26.00001.jpg", "1"}, {"30.12.26.00002.jpg", "2"}, {"other.jpg", "O"}}));
+}
+
+TEST(MountTraits, EachKindOfShareGetsTheRoutesItsAnswersAllow)
+{
+    struct Case
+    {
+        const char* type;
+        bool trustsNoReplace, stableIdentity, remote, cachesUntilOpened;
+    } const cases[] = {
+        {"ext4", true, true, false, false},         {"tmpfs", true, true, false, false},
+        {"fuseblk", true, false, false, false},      {"cifs", true, true, true, false},
+        {"smb3", true, true, true, false},          {"nfs4", true, true, true, false},
+        {"fuse.sshfs", true, false, true, true},    {"fuse.smbnetfs", false, false, true, false},
+        {"fuse.gvfsd-fuse", false, false, true, false}, {"fuse.rclone", false, false, true, false},
+        {"fuse.encfs", true, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        const files::MountTraits t = files::traitsOfType(c.type);
+        EXPECT_EQ(std::tuple(t.trustsNoReplace, t.stableIdentity, t.remote, t.cachesUntilOpened),
+                  std::tuple(c.trustsNoReplace, c.stableIdentity, c.remote, c.cachesUntilOpened));
+    }
+}
+
+TEST(MountTraits, TheTypeIsTheLastMountOfTheDevice)
+{
+    const std::string table =
+        "22 1 254:0 / / rw,relatime shared:1 - ext4 /dev/vda1 rw\n"
+        "50 22 0:44 / /home/anna/nas rw,nosuid,nodev,relatime shared:30 - fuse.sshfs anna@nas:/fotos rw,user_id=1000\n"
+        "51 22 0:45 / /run/user/1000/gvfs rw,nosuid,nodev,relatime - fuse.gvfsd-fuse gvfsd-fuse rw,user_id=1000\n"
+        "52 50 0:44 / /mnt/again rw - fuse.smbnetfs smbnetfs rw\n";
+    EXPECT_EQ(files::mountTypeIn(table, 254, 0), "ext4");
+    EXPECT_EQ(files::mountTypeIn(table, 0, 45), "fuse.gvfsd-fuse");
+    EXPECT_EQ(files::mountTypeIn(table, 0, 44), "fuse.smbnetfs");
+    EXPECT_EQ(files::mountTypeIn(table, 0, 4), "");
+    EXPECT_EQ(files::mountTypeIn("garbage\n\n1 2\n", 0, 44), "");
+}
+
+}  // namespace
