@@ -1,9 +1,9 @@
 #pragma once
 
 // The folder tree: one root entry per root of the file system (the drives on Windows; the
-// home folder, "/" and mounted volumes elsewhere), each folder's subfolders read only when it
-// is opened. Paths are absolute, end in the separator and take the system's form and rule of
-// comparison (platform/paths.h).
+// home folder, "/", mounted volumes and network shares elsewhere), each folder's subfolders
+// read only when it is opened. Paths are absolute, end in the separator and take the system's
+// form and rule of comparison (platform/paths.h).
 
 #include "platform/files.h"
 

@@ -161,7 +161,8 @@ std::string homeFolder();
 // The folder the program shows at start: "C:" on Windows, the home folder elsewhere.
 std::string startFolder();
 
-// The home folder first, then "/", then every mounted volume under /media, /run/media and /mnt.
+// The home folder first, then "/", then every mounted volume under /media, /run/media and /mnt
+// and every network share the desktop or the user mounted (platform/roots_linux.h), each once.
 std::vector<Root> roots();
 
 // The volumes of a mount table in the form of /proc/self/mounts (those under /media,

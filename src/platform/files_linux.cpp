@@ -13,9 +13,7 @@
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -61,57 +59,6 @@ Kind kindOfEntry(int dirFd, const dirent& entry)
     default:
         return Kind::Other;
     }
-}
-
-std::string readWhole(const char* path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// /proc/self/mounts writes blanks, tabs, newlines and backslashes as \ooo.
-std::string unescapeMountField(std::string_view field)
-{
-    std::string out;
-    out.reserve(field.size());
-    for (std::size_t i = 0; i < field.size(); ++i) {
-        const auto octal = [&field](std::size_t k) { return field[k] >= '0' && field[k] <= '7'; };
-        if (field[i] == '\\' && i + 3 < field.size() && octal(i + 1) && octal(i + 2) && octal(i + 3)) {
-            out.push_back(static_cast<char>(((field[i + 1] - '0') << 6) | ((field[i + 2] - '0') << 3) | (field[i + 3] - '0')));
-            i += 3;
-        } else {
-            out.push_back(field[i]);
-        }
-    }
-    return out;
-}
-
-bool isRemovableBlock(const std::string& device)
-{
-    if (device.rfind("/dev/", 0) != 0)
-        return false;
-    char resolved[PATH_MAX];
-    const std::string name = realpath(device.c_str(), resolved) ? std::string(resolved).substr(5) : device.substr(5);
-    if (name.empty() || name.find('/') != std::string::npos)
-        return false;
-    const std::string base = "/sys/class/block/" + name;
-    std::string flag = readWhole((base + "/removable").c_str());
-    if (flag.empty())
-        flag = readWhole((base + "/../removable").c_str());  // a partition: ask its disk
-    return !flag.empty() && flag[0] == '1';
-}
-
-bool underVolumeFolder(std::string_view mountPoint)
-{
-    for (const std::string_view top : {"/media", "/run/media", "/mnt"}) {
-        if (mountPoint.size() > top.size() && mountPoint.substr(0, top.size()) == top && mountPoint[top.size()] == '/')
-            return true;
-        if (top == "/mnt" && mountPoint == top)
-            return true;
-    }
-    return false;
 }
 
 }  // namespace
@@ -204,53 +151,6 @@ std::error_code deleteFile(const std::string& name)
     if (holdsNul(name))
         return std::make_error_code(std::errc::invalid_argument);
     return unlink(name.c_str()) == 0 ? std::error_code{} : lastError();
-}
-
-RootKind kindOfVolume(const std::string& device, std::string_view fsType)
-{
-    if (fsType == "nfs" || fsType == "nfs4" || fsType == "cifs" || fsType == "smb3" || fsType == "smbfs"
-        || fsType == "sshfs" || fsType == "fuse.sshfs")
-        return RootKind::Remote;
-    if (fsType == "tmpfs" || fsType == "ramfs")
-        return RootKind::Ram;
-    if (fsType == "iso9660" || fsType == "udf" || device.rfind("/dev/sr", 0) == 0)
-        return RootKind::Optical;
-    return isRemovableBlock(device) ? RootKind::Removable : RootKind::Fixed;
-}
-
-std::vector<Root> mountedVolumes(std::string_view mountsText)
-{
-    std::vector<Root> volumes;
-    std::istringstream lines{std::string(mountsText)};
-    std::string line;
-    while (std::getline(lines, line)) {
-        std::istringstream fields(line);
-        std::string device, point, type;
-        if (!(fields >> device >> point >> type))
-            continue;
-        point = unescapeMountField(point);
-        if (!underVolumeFolder(point))
-            continue;
-        Root root{paths::withSeparator(point), kindOfVolume(unescapeMountField(device), type)};
-        // A later mount on the same folder hides the earlier one.
-        std::erase_if(volumes, [&root](const Root& r) { return r.path == root.path; });
-        volumes.push_back(std::move(root));
-    }
-    return volumes;
-}
-
-std::vector<Root> roots()
-{
-    std::vector<Root> list;
-    const std::string home = homeFolder();
-    list.push_back({home, RootKind::Fixed});
-    if (home != "/")
-        list.push_back({"/", RootKind::Fixed});
-    for (Root& volume : mountedVolumes(readWhole("/proc/self/mounts"))) {
-        if (volume.path != home)
-            list.push_back(std::move(volume));
-    }
-    return list;
 }
 
 std::string pathBytes(const QString& path) { return QFile::encodeName(path).toStdString(); }

@@ -13,8 +13,9 @@
 namespace shell {
 
 // The name the desktop shows for a root or folder path (ending in "/" or not): the home
-// folder is "Persönlicher Ordner", the file system root "Dateisystem", anything else its
-// last component, decoded for the screen.
+// folder is "Persönlicher Ordner", the file system root "Dateisystem", a share that gvfs
+// mounted its share and server ("fotos auf nas"), anything else its last component, decoded
+// for the screen.
 QString displayName(std::string_view path);
 
 // A small icon for a root of the given kind (home: the home folder). The icon's Selected mode

@@ -1,6 +1,7 @@
 #include "platform/shell.h"
 
 #include "platform/icontheme_linux.h"
+#include "platform/roots_linux.h"
 
 #include <QImage>
 #include <QPainter>
@@ -78,7 +79,13 @@ QString displayName(std::string_view path)
         return QStringLiteral("Persönlicher Ordner");
     if (bare == "/" || bare.empty())
         return QStringLiteral("Dateisystem");
-    return files::displayName(bare.substr(bare.rfind('/') + 1));
+    const std::size_t slash = bare.rfind('/');
+    const std::string_view name = bare.substr(slash + 1);
+    // gvfs names its mounts for programs ("smb-share:server=nas,share=fotos"); a user knows them
+    // by share and server, as GNOME Files shows them.
+    if (bare.substr(0, slash + 1) == files::gvfsFolder())
+        return files::gvfsShareName(name);
+    return files::displayName(name);
 }
 
 QIcon rootIcon(files::RootKind kind, bool home)

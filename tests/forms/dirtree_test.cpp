@@ -1,5 +1,8 @@
 #include "forms/dirtree.h"
 
+#include "platform/shell.h"
+
+#include "support/environment.h"
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +12,6 @@
 #include <QTest>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 
 #include <fcntl.h>
@@ -44,24 +46,20 @@ private:
 };
 
 // A fresh tree per test, kept to the home folder and "/" so that the machine's other volumes
-// play no part.
+// and shares play no part.
 class DirtreeTest : public ::testing::Test
 {
 protected:
     DirtreeTest()
     {
-        for (const files::Root& volume : files::mountedVolumes(readMounts()))
-            volumes_.push_back(volume.path);
+        for (const files::Root& root : files::roots()) {
+            if (root.path != files::homeFolder() && root.path != "/")
+                volumes_.push_back(root.path);
+        }
         dir.OnAddDir = [this](const std::string& path, bool& add) {
             add = std::find(volumes_.begin(), volumes_.end(), path) == volumes_.end();
         };
         dir.resize(400, 600);
-    }
-
-    static std::string readMounts()
-    {
-        std::ifstream in("/proc/self/mounts");
-        return {std::istreambuf_iterator<char>(in), {}};
     }
 
     QTreeWidgetItem* entryOf(const std::string& path) const
@@ -277,6 +275,55 @@ TEST_F(DirtreeTest, PlaceholdersOfTheRoots)
     ASSERT_EQ(fileSystem->childCount(), 1);
     EXPECT_EQ(fileSystem->child(0)->text(0), " ");
     EXPECT_EQ(probing.topLevelItem(0)->text(0), "Persönlicher Ordner");
+}
+
+// A share that gvfs mounted is a root like a network drive: after home and "/", named for its
+// share and server, with the network drive's icon, looked into like a fixed drive, with a
+// memory of its own, hidden where network drives are not allowed. Its path keeps its colon,
+// commas, equals signs and escapes.
+TEST_F(DirtreeTest, GvfsSharesAreNetworkDrives)
+{
+    TempTree runtime;
+    const std::string share = runtime.path("gvfs/smb-share:server=nas,share=meine%20fotos/");
+    const std::string summer = share + "2024,Sommer=gut/";
+    runtime.folder("gvfs/smb-share:server=nas,share=meine%20fotos/2024,Sommer=gut");
+    const ScopedEnvironment variable("XDG_RUNTIME_DIR", runtime.root().c_str());
+    const auto shareRoot = [this, &share]() -> QTreeWidgetItem* {
+        for (int i = 0; i < dir.topLevelItemCount(); ++i) {
+            if (Tdirtree::payload(dir.topLevelItem(i))->Path == share)
+                return dir.topLevelItem(i);
+        }
+        return nullptr;
+    };
+    dir.show();
+    QTreeWidgetItem* root = shareRoot();
+    ASSERT_TRUE(root);
+    EXPECT_EQ(dir.indexOfTopLevelItem(root), dir.topLevelItemCount() - 1);
+    EXPECT_GE(dir.indexOfTopLevelItem(root), 2);
+    EXPECT_EQ(root->text(0), "meine fotos auf nas");
+    const auto image = [](const QIcon& icon) { return icon.pixmap(16, 16).toImage(); };
+    EXPECT_EQ(image(root->icon(0)), image(shell::rootIcon(files::RootKind::Remote, false)));
+    EXPECT_NE(image(root->icon(0)), image(shell::rootIcon(files::RootKind::Fixed, false)));
+    ASSERT_EQ(root->childCount(), 1);
+    EXPECT_EQ(root->child(0)->text(0), " ");
+
+    dir.setDirectory(summer);
+    EXPECT_EQ(dir.Directory(), summer);
+    QTreeWidgetItem* top = dir.currentItem();
+    while (top && top->parent())
+        top = top->parent();
+    EXPECT_EQ(top, root);
+    // With every root unread the last one, the share, takes its remembered folder.
+    dir.setDirectory(files::homeFolder());
+    dir.setFastLoad(true);
+    dir.clearSelection();
+    dir.RereadFolders();
+    EXPECT_EQ(dir.Directory(), summer);
+
+    dir.setAllowNetwork(false);
+    EXPECT_FALSE(shareRoot());
+    dir.setAllowNetwork(true);
+    EXPECT_TRUE(shareRoot());
 }
 
 TEST_F(DirtreeTest, VanishedFolderOpensEmpty)

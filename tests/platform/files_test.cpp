@@ -1,9 +1,11 @@
 // The Linux file layer's own ways, beside what every system promises (files_contract_test):
 // errors by their codes, names as exact bytes, dot names hidden, links, devices and sockets,
-// the mode bits, home and the mounted volumes as roots.
+// the mode bits, home, the mounted volumes and the desktop's network shares as roots.
 
 #include "platform/files.h"
+#include "platform/roots_linux.h"
 
+#include "support/environment.h"
 #include "support/infolder.h"
 
 #include <gtest/gtest.h>
@@ -174,6 +176,143 @@ TEST(Roots, VolumesComeFromTheMountTable)
     }
     EXPECT_EQ(files::kindOfVolume("/dev/nowhere1", "ext4"), K::Fixed);
     EXPECT_EQ(files::kindOfVolume("h:/", "fuse.sshfs"), K::Remote);
+}
+
+TEST(Roots, KindsOfFileSystems)
+{
+    using K = files::RootKind;
+    const std::vector<std::pair<std::string_view, K>> cases = {
+        {"cifs", K::Remote},          {"smb3", K::Remote},        {"smbfs", K::Remote},
+        {"nfs", K::Remote},           {"nfs4", K::Remote},        {"sshfs", K::Remote},
+        {"fuse.sshfs", K::Remote},    {"fuse.smbnetfs", K::Remote}, {"fuse.gvfsd-fuse", K::Remote},
+        {"fuse.rclone", K::Remote},   {"fuse.gocryptfs", K::Fixed}, {"ext4", K::Fixed},
+        {"tmpfs", K::Ram},            {"iso9660", K::Optical},
+    };
+    for (const auto& [type, kind] : cases)
+        EXPECT_EQ(files::kindOfVolume("server:/x", type), kind) << type;
+}
+
+// The shares a user mounted in the home folder and those gvfs shows join the volumes, each
+// path once and spelled as the file system spells it.
+TEST(Roots, SharesFromTheMountTableAndFromGvfs)
+{
+    const std::string mounts =
+        "/dev/sda1 / ext4 rw 0 0\n"
+        "nas:/home/u /home/u nfs4 rw 0 0\n"  // the home folder itself stays the home root
+        "root@nas:/photos /home/u/nas\\040fotos fuse.sshfs rw 0 0\n"
+        "gvfsd-fuse /run/user/1000/gvfs fuse.gvfsd-fuse rw 0 0\n"
+        "//nas/fotos /mnt/fotos cifs rw 0 0\n"
+        "remote: /home/u/wolke fuse.rclone rw 0 0\n"
+        "gocryptfs /home/u/Tresor fuse.gocryptfs rw 0 0\n"
+        "//nas/musik /home/u/mnt/musik cifs rw 0 0\n"
+        "/dev/nowhere2 /home/u/platte ext4 rw 0 0\n"  // a disk in the home folder is no share
+        "gvfsd-fuse /home/u/.gvfs fuse.gvfsd-fuse rw 0 0\n"  // gvfs's own mount is none
+        "root@nas:/ /home/ux/nas fuse.sshfs rw 0 0\n"  // another home folder
+        "alt@nas:/ /home/u/alt fuse.sshfs rw 0 0\n"
+        "tmpfs /home/u/alt tmpfs rw 0 0\n"  // hides the share below it
+        "//nas/fotos /mnt/fotos cifs rw 0 0\n";  // the same share listed again
+    const std::string gvfs = "/run/user/1000/gvfs/";
+    const auto list = files::rootsFrom({mounts, "/home/u/", gvfs,
+                                        {"smb-share:port=4451,server=127.0.0.1,share=share", "sftp:host=nas,user=anna",
+                                         "mtp:host=Pixel_7", "notizen.txt", ":x"}});
+    using K = files::RootKind;
+    const std::vector<std::pair<std::string, K>> expected = {
+        {"/home/u/", K::Fixed},
+        {"/", K::Fixed},
+        {"/home/u/nas fotos/", K::Remote},
+        {"/home/u/wolke/", K::Remote},
+        {"/home/u/Tresor/", K::Fixed},
+        {"/home/u/mnt/musik/", K::Remote},
+        {"/mnt/fotos/", K::Remote},
+        {gvfs + "smb-share:port=4451,server=127.0.0.1,share=share/", K::Remote},
+        {gvfs + "sftp:host=nas,user=anna/", K::Remote},
+        {gvfs + "mtp:host=Pixel_7/", K::Removable},
+    };
+    ASSERT_EQ(list.size(), expected.size());
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        EXPECT_EQ(list[i].path, expected[i].first);
+        EXPECT_EQ(list[i].kind, expected[i].second) << list[i].path;
+    }
+
+    // Without a home folder of its own nothing is "below home", and "/" comes once.
+    const auto bare = files::rootsFrom({mounts, "/", "/.gvfs/", {}});
+    ASSERT_EQ(bare.size(), 2u);
+    EXPECT_EQ(bare[0].path, "/");
+    EXPECT_EQ(bare[1].path, "/mnt/fotos/");
+}
+
+// The names GNOME Files shows, in German; gvfs escapes a value's blanks, commas, equals signs,
+// colons and percent signs, and leaves UTF-8 as it is.
+TEST(Roots, GvfsEntriesByNameAndKind)
+{
+    using K = files::RootKind;
+    const struct
+    {
+        std::string_view entry;
+        const char* name;
+        K kind;
+    } cases[] = {
+        {"smb-share:server=nas,share=fotos", "fotos auf nas", K::Remote},
+        {"smb-share:port=4451,server=127.0.0.1,share=share", "share auf 127.0.0.1", K::Remote},
+        {"smb-share:domain=HEIM,server=nas,share=meine%20fotos,user=anna", "meine fotos auf nas", K::Remote},
+        {"smb-share:server=nas,share=a%2Cb%3Dc%3Ad%25", "a,b=c:d% auf nas", K::Remote},
+        {"smb-share:server=nas,share=\xc3\x9c" "bersicht", "Übersicht auf nas", K::Remote},
+        {"smb-share:server=nas,share=%C3%9Cbersicht", "Übersicht auf nas", K::Remote},
+        {"smb-share:server=nas,share=50%zz%2", "50%zz%2 auf nas", K::Remote},
+        {"smb-server:server=nas", "nas", K::Remote},
+        {"sftp:host=nas,user=anna", "anna auf nas", K::Remote},
+        {"sftp:host=127.0.0.1,port=2222,user=root", "root auf 127.0.0.1", K::Remote},
+        {"sftp:host=nas", "nas", K::Remote},
+        {"dav:host=wolke.example.org,prefix=%2Fremote.php%2Fwebdav,ssl=true,user=anna", "anna auf wolke.example.org",
+         K::Remote},
+        {"afp-volume:host=mac,user=anna,volume=Bilder", "Bilder auf mac", K::Remote},
+        {"mtp:host=Google_Pixel_7", "Google_Pixel_7", K::Removable},
+        {"gphoto2:host=%5Busb%3A001%2C004%5D", "[usb:001,004]", K::Removable},
+        {"cdda:host=sr0", "sr0", K::Optical},
+        {"archive:host=file%253A%252F%252F%252Fa.zip", "file%3A%2F%2F%2Fa.zip", K::Fixed},
+        {"smb-share:", "smb-share:", K::Remote},
+        {"smb-share:share=fotos", "smb-share:share=fotos", K::Remote},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(files::gvfsShareName(c.entry), QString::fromUtf8(c.name)) << c.entry;
+        EXPECT_EQ(files::gvfsKind(c.entry), c.kind) << c.entry;
+    }
+}
+
+TEST(Roots, GvfsFolderFollowsTheRuntimeFolder)
+{
+    const std::string home = files::homeFolder();
+    const struct
+    {
+        const char* runtime;
+        std::string folder;
+    } cases[] = {
+        {"/run/user/1000", "/run/user/1000/gvfs/"},
+        {"/tmp/rt/", "/tmp/rt/gvfs/"},
+        {nullptr, home + ".gvfs/"},
+        {"", home + ".gvfs/"},
+    };
+    for (const auto& c : cases) {
+        const ScopedEnvironment runtime("XDG_RUNTIME_DIR", c.runtime);
+        EXPECT_EQ(files::gvfsFolder(), c.folder) << (c.runtime ? c.runtime : "(unset)");
+    }
+}
+
+// What roots() reads: the entries of the runtime folder's gvfs folder, whether or not that is
+// a mount here.
+TEST(Roots, GvfsEntriesOfTheRuntimeFolderAreRoots)
+{
+    TempTree runtime;
+    runtime.folder("gvfs/smb-share:server=nas,share=meine%20fotos");
+    runtime.file("gvfs/notizen");
+    const ScopedEnvironment variable("XDG_RUNTIME_DIR", runtime.root().c_str());
+    const auto list = files::roots();
+    const std::string share = runtime.path("gvfs/smb-share:server=nas,share=meine%20fotos/");
+    const auto found = std::find_if(list.begin(), list.end(), [&](const files::Root& r) { return r.path == share; });
+    ASSERT_NE(found, list.end());
+    EXPECT_GE(found - list.begin(), 2);
+    EXPECT_EQ(found->kind, files::RootKind::Remote);
+    EXPECT_EQ(std::count_if(list.begin(), list.end(), [&](const files::Root& r) { return r.path.starts_with(runtime.root()); }), 1);
 }
 
 TEST(GermanReason, KnownErrorsInGermanOthersFromTheSystem)
