@@ -2,7 +2,9 @@
 
 #include "platform/fd_linux.h"
 
+#include <algorithm>
 #include <climits>
+#include <vector>
 
 #include <unistd.h>
 
@@ -26,6 +28,28 @@ std::error_code readLink(const std::string& path, std::string& text)
     return {};
 }
 
+// Puts the components of path before the rest still to walk, which holds the next one last.
+// Empty components and "." name the folder they stand in and are left out.
+void putInFront(std::vector<std::string>& rest, const std::string& path)
+{
+    std::vector<std::string> names;
+    for (std::size_t start = 0; start <= path.size();) {
+        const std::size_t end = std::min(path.find('/', start), path.size());
+        if (end > start && path.compare(start, end - start, ".") != 0)
+            names.push_back(path.substr(start, end - start));
+        start = end + 1;
+    }
+    rest.insert(rest.end(), names.rbegin(), names.rend());
+}
+
+// name inside folder; an empty folder is the current one.
+std::string inFolder(const std::string& folder, const std::string& name)
+{
+    if (folder.empty())
+        return name;
+    return folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
 }  // namespace
 
 std::string folderOf(const std::string& path)
@@ -46,28 +70,46 @@ bool mayFollow(const struct stat& link, const struct stat& folder, uid_t user)
     return link.st_uid == user || link.st_uid == 0 || !othersMayWrite(folder, user);
 }
 
+// The path is walked one component at a time, as the kernel walks it, so that a link standing
+// for a folder on the way meets the rule as well as the last one: the part walked holds no
+// link, and each link met is replaced by its text before the walk goes on.
 Target resolve(const std::string& path)
 {
     const uid_t user = ::geteuid();
-    std::string at = path;
-    for (int followed = 0; followed <= maxLinks; ++followed) {
+    std::string walked = path.starts_with('/') ? "/" : "";
+    std::vector<std::string> rest;
+    putInFront(rest, path);
+    for (int followed = 0; !rest.empty();) {
+        std::string at = inFolder(walked, rest.back());
+        rest.pop_back();
         struct stat link {};
-        if (::lstat(at.c_str(), &link) != 0)
-            return {at, errno == ENOENT ? std::error_code() : platform::lastError()};
-        if (!S_ISLNK(link.st_mode))
+        if (::lstat(at.c_str(), &link) != 0) {
+            if (errno != ENOENT)
+                return {at, platform::lastError()};
+            // Missing: a write makes the file there, or fails on the missing folder.
+            for (auto name = rest.rbegin(); name != rest.rend(); ++name)
+                at = inFolder(at, *name);
             return {at, {}};
-        const std::string folder = folderOf(at);
+        }
+        if (!S_ISLNK(link.st_mode)) {
+            walked = std::move(at);
+            continue;
+        }
+        if (++followed > maxLinks)
+            return {at, std::make_error_code(std::errc::too_many_symbolic_link_levels)};
         struct stat folderStatus {};
-        if (::stat(folder.c_str(), &folderStatus) != 0)
+        if (::stat(walked.empty() ? "." : walked.c_str(), &folderStatus) != 0)
             return {at, platform::lastError()};
         if (!mayFollow(link, folderStatus, user))
             return {at, std::make_error_code(std::errc::permission_denied)};
         std::string text;
         if (const std::error_code unreadable = readLink(at, text))
             return {at, unreadable};
-        at = text.front() == '/' ? text : folder + "/" + text;
+        if (text.front() == '/')
+            walked = "/";
+        putInFront(rest, text);
     }
-    return {at, std::make_error_code(std::errc::too_many_symbolic_link_levels)};
+    return {walked, {}};
 }
 
 }  // namespace links

@@ -17,6 +17,7 @@
 #include <fstream>
 #include <sstream>
 
+#include <pwd.h>
 #include <stdlib.h>
 #include <sys/mount.h>
 
@@ -274,6 +275,27 @@ TEST_F(SettingsTest, ReadOnlyFileStopsTheWriteWithTheMessage)
     }
     EXPECT_FALSE(writtenSound) << "the values after the failed one are not written";
     EXPECT_EQ(tree.read("ZIMRO.INI"), "[Ton]\nAnAus=1\n");
+}
+
+// ZIMRO.INI, the user's own link, names shared/sub/z.ini, and sub is another user's link in
+// the shared folder to a folder of that user's choosing: nothing is read from there, and the
+// write is refused instead of going into that folder.
+TEST_F(SettingsTest, AnotherUsersLinkOnTheWayIsNeitherReadNorWrittenThrough)
+{
+    const passwd* nobody = ::getpwnam("nobody");
+    if (::geteuid() != 0 || !nobody)
+        GTEST_SKIP() << "needs root and the user nobody";
+    const std::string planted = "[WinPos]\r\nZIMRO_Left=300\r\n";
+    tree.file("theirs/z.ini", planted);
+    tree.folder("shared");
+    ::chmod(tree.path("shared").c_str(), 01777);
+    tree.symlink(tree.path("theirs"), "shared/sub");
+    ASSERT_EQ(::lchown(tree.path("shared/sub").c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    tree.symlink("shared/sub/z.ini", "ZIMRO.INI");
+    zimro.ReadINI();
+    EXPECT_EQ(outer(), QRect(4, 45, 675, 306));
+    EXPECT_THROW(zimro.WriteINI(), EIniFileException);
+    EXPECT_EQ(tree.read("theirs/z.ini"), planted);
 }
 
 std::string fileText(const QString& path)

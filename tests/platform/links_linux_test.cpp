@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -107,6 +108,62 @@ TEST(LinkResolve, EachUserFollowsOnlyTheLinksTheRuleAllows)
         const links::Target target = links::resolve(tree.path(link));
         EXPECT_EQ(target.error, std::errc::permission_denied) << "root follows " << link;
         EXPECT_EQ(target.path, tree.path(link));
+    }
+}
+
+// A link standing for a folder on the way meets the rule as the last one does, in the path
+// itself and in the text of every link of a chain: root's ZIMRO.INI names shared/sub/z.ini,
+// and sub is nobody's link to a folder of nobody's choosing.
+TEST(LinkResolve, ALinkStandingForAFolderMeetsTheRuleToo)
+{
+    const passwd* nobody = ::getpwnam("nobody");
+    if (::geteuid() != 0 || !nobody)
+        GTEST_SKIP() << "needs root and the user nobody";
+    TempTree tree;
+    ::chmod(tree.root().c_str(), 0755);
+    tree.file("theirs/z.ini");
+    const struct
+    {
+        const char* folder;
+        mode_t mode;
+        uid_t owner;
+    } folders[] = {{"shared", 01777, 0}, {"open", 0777, 0}, {"nobodys", 0755, nobody->pw_uid}, {"mine", 0755, 0}};
+    for (const auto& f : folders) {
+        tree.folder(f.folder);
+        ASSERT_EQ(::chmod(tree.path(f.folder).c_str(), f.mode), 0);
+        ASSERT_EQ(::chown(tree.path(f.folder).c_str(), f.owner, nobody->pw_gid), 0);
+        const std::string sub = std::string(f.folder) + "/sub";
+        tree.symlink(tree.path("theirs"), sub);
+        ASSERT_EQ(::lchown(tree.path(sub).c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    }
+    tree.symlink("../theirs", "shared/roots");
+    tree.symlink("shared/sub/z.ini", "ZIMRO.INI");
+    tree.symlink("ZIMRO.INI", "hop");
+    tree.symlink("mine/sub/z.ini", "mine.ini");
+    tree.symlink("nobodys/sub/../sub/z.ini", "back.ini");
+    const struct
+    {
+        const char* start;
+        const char* refused;  // the link not followed, or null where the chain is followed
+    } cases[] = {
+        {"ZIMRO.INI", "shared/sub"},
+        {"hop", "shared/sub"},                   // the second link of the chain
+        {"shared/sub/z.ini", "shared/sub"},      // the path itself
+        {"open/sub/z.ini", "open/sub"},          // no sticky bit
+        {"nobodys/sub/z.ini", "nobodys/sub"},    // the planter's own folder
+        {"back.ini", "nobodys/sub"},             // not even to step back out of it
+        {"mine.ini", nullptr},                   // another's link in root's own folder
+        {"shared/roots/z.ini", nullptr},         // root's link in the shared folder
+    };
+    for (const auto& c : cases) {
+        const links::Target target = links::resolve(tree.path(c.start));
+        if (c.refused) {
+            EXPECT_EQ(target.error, std::errc::permission_denied) << c.start;
+            EXPECT_EQ(target.path, tree.path(c.refused)) << c.start;
+        } else {
+            EXPECT_FALSE(target.error) << c.start << ": " << target.error.message();
+            EXPECT_EQ(::access(target.path.c_str(), F_OK), 0) << c.start << " reached " << target.path;
+        }
     }
 }
 
