@@ -12,6 +12,7 @@
 #include "widgets/filelistbox.h"
 #include "widgets/filtercombobox.h"
 #include "widgets/maskedit.h"
+#include "widgets/menubar.h"
 #include "widgets/panel.h"
 #include "widgets/pictures.h"
 #include "widgets/progressbar.h"
@@ -185,12 +186,14 @@ void TForm1::createMenu()
         setTag(action, 0);
         return action;
     };
-    menuBar()->setObjectName(QStringLiteral("MainMenu1"));
-    QMenu* datei = menuBar()->addMenu(QStringLiteral("Datei"));
+    auto* bar = new MenuBar(this);
+    setMenuBar(bar);
+    bar->setObjectName(QStringLiteral("MainMenu1"));
+    QMenu* datei = bar->addMenu(QStringLiteral("Datei"));
     datei->setObjectName(QStringLiteral("Datei1"));
     Beenden1 = item(datei, "Beenden", "Beenden1");
 
-    QMenu* optionen = menuBar()->addMenu(QStringLiteral("Optionen"));
+    QMenu* optionen = bar->addMenu(QStringLiteral("Optionen"));
     optionen->setObjectName(QStringLiteral("Optionen"));
     Dateifilterein1 = item(optionen, "Dateifilter ein", "Dateifilterein1");
     Dateifilterein1->setCheckable(true);
@@ -198,21 +201,19 @@ void TForm1::createMenu()
     Ton1->setCheckable(true);
     Ton1->setChecked(true);
 
-    QMenu* aktion = menuBar()->addMenu(QStringLiteral("Aktion"));
+    QMenu* aktion = bar->addMenu(QStringLiteral("Aktion"));
     aktion->setObjectName(QStringLiteral("Aktion1"));
     Auswahl = item(aktion, "Alle Dateien auswählen", "Auswahl");
     Verzeichnisneueinlesen1 = item(aktion, "Verzeichnis neu einlesen", "Verzeichnisneueinlesen1");
 
-    QMenu* hilfe = menuBar()->addMenu(QStringLiteral("Hilfe"));
+    QMenu* hilfe = bar->addMenu(QStringLiteral("Hilfe"));
     hilfe->setObjectName(QStringLiteral("Hilfe1"));
     Info1 = item(hilfe, "Info", "Info1");
     Hilfeaufrufen1 = item(hilfe, "Hilfe aufrufen", "Hilfeaufrufen1");
 
     // F10 opens the first menu, as on the desktop; Alt alone is the menu bar's own.
     auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
-    connect(f10, &QShortcut::activated, this, [this, datei] {
-        menuBar()->setActiveAction(datei->menuAction());
-    });
+    connect(f10, &QShortcut::activated, bar, &MenuBar::openFirstMenu);
 }
 
 void TForm1::wireControls()

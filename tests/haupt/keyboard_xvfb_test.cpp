@@ -131,19 +131,48 @@ TEST_F(KeyboardTest, ChooseAFolderMarkRenameAndDeleteWithKeysOnly)
     EXPECT_EQ(focused(), form->dir) << "and round to the tree";
 }
 
-TEST_F(KeyboardTest, TheMenuBarOpensWithF10AndWithAlt)
+// As on the desktop: F10 opens "Datei" with its first item lit, so that the first Enter chooses
+// it; Alt alone lights the first title; the arrows and Enter go on from either.
+TEST_F(KeyboardTest, TheMenuBarOpensWithF10AndWithAltWithTheFirstTitleAndItemLit)
 {
+    QMenuBar* bar = form->menuBar();
+    QAction* datei = bar->actions().at(0);
+    // How much of the first title the highlight colour covers, in percent.
+    const auto lit = [&] {
+        const QImage image = bar->grab(bar->actionGeometry(datei)).toImage().convertToFormat(QImage::Format_RGB32);
+        const QRgb highlight = bar->palette().color(QPalette::Highlight).rgb();
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += image.pixel(x, y) == highlight;
+        return 100 * n / (image.width() * image.height());
+    };
+    ASSERT_EQ(lit(), 0);
+
     keys({"F10"});
     auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     ASSERT_NE(open, nullptr);
     EXPECT_EQ(open->objectName(), "Datei1");
-    keys({"Escape", "Escape"});
+    EXPECT_EQ(open->activeAction(), form->Beenden1);
+    keys({"Escape"});
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(bar->activeAction(), datei) << "the title stays lit";
+    keys({"Escape"});
+    EXPECT_EQ(bar->activeAction(), nullptr);
+    EXPECT_EQ(lit(), 0);
 
-    keys({"alt", "Right", "Down"});
+    keys({"alt"});
+    EXPECT_EQ(bar->activeAction(), datei);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_GT(lit(), 50) << "Alt alone lights the first title";
+    keys({"Right", "Down"});
     open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     ASSERT_NE(open, nullptr);
     EXPECT_EQ(open->objectName(), "Optionen");
+    EXPECT_EQ(open->activeAction(), form->Dateifilterein1);
     keys({"Down", "Return"});   // "Töne": the switch goes off
     EXPECT_FALSE(form->Ton1->isChecked());
+
+    keys({"F10", "Return"});    // "Beenden"
+    EXPECT_FALSE(form->isVisible());
 }
