@@ -9,6 +9,7 @@ ZIMRO_PACKAGES=(
   libxcb1-dev
   dbus at-spi2-core python3-gi gir1.2-atspi-2.0
   attr acl exfat-fuse exfatprogs
+  samba smbnetfs openssh-server sshfs gvfs-backends gvfs-fuse fuse3 libglib2.0-bin iproute2
   clang libclang-rt-14-dev
   desktop-file-utils appstream dpkg-dev file lintian devscripts
   qt6-svg-dev
