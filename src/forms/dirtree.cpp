@@ -1,9 +1,11 @@
 #include "forms/dirtree.h"
 
+#include "forms/dirtreeaccessible.h"
 #include "platform/collation.h"
 #include "platform/paths.h"
 #include "platform/shell.h"
 #include "widgets/presskey.h"
+#include "widgets/viewmarks.h"
 #include "widgets/waitcursor.h"
 
 #include <QCoreApplication>
@@ -121,6 +123,7 @@ Tdirtree::Tdirtree(QWidget* parent) : QTreeWidget(parent), folderIcon_(shell::fo
     setSelectionMode(QAbstractItemView::SingleSelection);
     setDragDropMode(QAbstractItemView::NoDragDrop);
     setAccessibleName(QStringLiteral("Ordner"));
+    dirtreeaccessible::install();
     setReadonly(false);
     connect(this, &QTreeWidget::itemExpanded, this, &Tdirtree::opened);
     connect(this, &QTreeWidget::itemSelectionChanged, this, &Tdirtree::selectionChanged);
@@ -227,23 +230,36 @@ void Tdirtree::mouseReleaseEvent(QMouseEvent* event)
 
 void Tdirtree::keyPressEvent(QKeyEvent* event)
 {
-    QTreeWidgetItem* entry = currentItem();
-    if (!isPressKey(event) || !payload(entry))
+    // The Enter that ends the editing of a label comes here from the editor, which has the focus.
+    if (!isPressKey(event) || !hasFocus() || !payload(currentItem()))
         return QTreeWidget::keyPressEvent(event);
     if (event->isAutoRepeat())
         return;
-    setCurrentItem(entry);
+    pressEntry(currentIndex());
+}
+
+void Tdirtree::pressEntry(const QModelIndex& index)
+{
+    if (!payload(itemFromIndex(index)))
+        return;
+    setCurrentIndex(index);
     Q_EMIT OnClick();
 }
 
 // The current entry shows the focus mark whenever the tree has the focus, not only once the
-// Tab key has moved it: a keyboard user starts out in the tree.
+// Tab key has moved it: a keyboard user starts out in the tree. Without the focus the selection
+// takes the inactive colours, as in the file list.
 void Tdirtree::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     QStyleOptionViewItem row = option;
-    if (hasFocus())
-        row.state |= QStyle::State_KeyboardFocusChange;
+    row.palette = viewmarks::withInactiveSelection(row.palette);
+    if (!hasFocus())
+        row.state &= ~QStyle::State_Active;
     QTreeWidget::drawRow(painter, row, index);
+    if (hasFocus() && index == currentIndex()) {
+        const QPalette::ColorRole text = selectionModel()->isSelected(index) ? QPalette::HighlightedText : QPalette::Text;
+        viewmarks::drawFocusMark(*painter, visualRect(index), row.palette.color(viewmarks::groupOf(this), text));
+    }
 }
 
 // A folder tree always names a folder: Ctrl (Ctrl+Space, Ctrl+click) never takes the

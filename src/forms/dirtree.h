@@ -79,9 +79,14 @@ public:
     // The payload of an entry of this tree (nullptr for the expand placeholders).
     static tdirname* payload(QTreeWidgetItem* item);
 
+    // The keyboard's click on the entry at index (Enter, Space): selects it and raises OnClick.
+    void pressEntry(const QModelIndex& index);
+
 Q_SIGNALS:
     // A left-button click inside the control, or the keyboard's click: Enter or Space on an
-    // entry, which it selects. Moving with the keys, Directory writes and re-reads raise none.
+    // entry, which it selects (the Enter that ends the editing of a label is no click), or an
+    // assistive tool's press on an entry. Moving with the keys or an assistive tool's selection,
+    // Directory writes and re-reads raise none.
     void OnClick();
     // The selection changed, after the root's memory of its last folder was set.
     void OnChange();

@@ -2,11 +2,11 @@
 
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "widgets/viewmarks.h"
 #include "widgets/waitcursor.h"
 
 #include <QPainter>
 #include <QScrollBar>
-#include <QStyleOptionFocusRect>
 
 #include <algorithm>
 
@@ -278,21 +278,19 @@ void FileListBox::paintEvent(QPaintEvent*)
     const int first = verticalScrollBar()->value();
     const int last = std::min(count(), first + visibleRows() + 1);
     const int width = viewport()->width();
+    const QPalette colours = viewmarks::withInactiveSelection(palette());
+    const QPalette::ColorGroup group = viewmarks::groupOf(this);
     for (int i = first; i < last; ++i) {
         const QRect row(0, (i - first) * itemHeight_, width, itemHeight_);
         const bool marked = marks_[static_cast<std::size_t>(i)];
         if (marked)
-            painter.fillRect(row, palette().brush(QPalette::Highlight));
-        painter.setPen(palette().color(marked ? QPalette::HighlightedText : QPalette::Text));
+            painter.fillRect(row, colours.brush(group, QPalette::Highlight));
+        const QColor text = colours.color(group, marked ? QPalette::HighlightedText : QPalette::Text);
+        painter.setPen(text);
         painter.drawText(row.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                          files::displayName(names_[static_cast<std::size_t>(i)]));
-        if (i == caret_ && hasFocus()) {
-            QStyleOptionFocusRect focus;
-            focus.initFrom(this);
-            focus.rect = row;
-            focus.backgroundColor = palette().color(marked ? QPalette::Highlight : QPalette::Base);
-            style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
-        }
+        if (i == caret_ && hasFocus())
+            viewmarks::drawFocusMark(painter, row, text);
     }
 }
 

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QHBoxLayout>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -78,6 +81,15 @@ protected:
         for (int i = 0; item && i < item->childCount(); ++i)
             texts << item->child(i)->text(0);
         return texts;
+    }
+
+    // The accessible child of the tree named name (among the rows shown), or nullptr.
+    static QAccessibleInterface* cellNamed(QAccessibleInterface* tree, const QString& name)
+    {
+        for (int i = 0; i < tree->childCount(); ++i)
+            if (QAccessibleInterface* cell = tree->child(i); cell && cell->text(QAccessible::Name) == name)
+                return cell;
+        return nullptr;
     }
 
     TempTree tree;
@@ -431,6 +443,8 @@ TEST_F(DirtreeTest, ModifiedClicksStillSelectTheClickedFolder)
     EXPECT_EQ(dir.Directory(), tree.path("a/"));
 }
 
+// The Enter that ends the editing (either Enter key) ends it only: it lists no folder. Back in
+// the tree, Enter clicks again.
 TEST_F(DirtreeTest, EditingALabelChangesOnlyItsText)
 {
     tree.folder("alt");
@@ -438,17 +452,26 @@ TEST_F(DirtreeTest, EditingALabelChangesOnlyItsText)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dir));
     dir.setDirectory(tree.path("alt/"));
     dir.setFocus();
-    QTest::keyClick(&dir, Qt::Key_F2);
-    QWidget* editor = QApplication::focusWidget();
-    ASSERT_NE(editor, &dir);
-    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(editor, "neu");
-    QTest::keyClick(editor, Qt::Key_Return);
-    QApplication::processEvents();  // the editor's data is committed by a queued call
-    EXPECT_EQ(entryOf(tree.path("alt/"))->text(0), "neu");
+    QSignalSpy clicks(&dir, &Tdirtree::OnClick);
+    struct Case { Qt::Key key; Qt::KeyboardModifiers modifiers; const char* label; };
+    for (const Case& c : {Case{Qt::Key_Return, {}, "neu"}, Case{Qt::Key_Enter, Qt::KeypadModifier, "neuer"}}) {
+        SCOPED_TRACE(c.label);
+        QTest::keyClick(&dir, Qt::Key_F2);
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_NE(editor, &dir);
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, c.label);
+        QTest::keyClick(editor, c.key, c.modifiers);
+        QApplication::processEvents();  // the editor's data is committed by a queued call
+        EXPECT_EQ(entryOf(tree.path("alt/"))->text(0), c.label);
+        EXPECT_EQ(clicks.count(), 0);
+        EXPECT_EQ(QApplication::focusWidget(), &dir);
+    }
     EXPECT_EQ(dir.Directory(), tree.path("alt/"));
     EXPECT_TRUE(tree.exists("alt"));
     EXPECT_FALSE(tree.exists("neu"));
+    QTest::keyClick(&dir, Qt::Key_Return);
+    EXPECT_EQ(clicks.count(), 1);
 
     dir.setReadonly(true);
     QTest::keyClick(&dir, Qt::Key_F2);
@@ -482,6 +505,142 @@ TEST_F(DirtreeTest, LongLabelsScrollSidewaysInsteadOfBeingCut)
         const int textWidth = dir.fontMetrics().horizontalAdvance(item->text(0));
         EXPECT_GE(label.width(), textWidth) << "the whole label has room";
         EXPECT_EQ(dir.horizontalScrollBar()->isVisible(), c.scrolls);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+QStringList actionsOf(QAccessibleInterface* cell) { return cell->actionInterface()->actionNames(); }
+
+// How far apart two colours are: the largest difference of a channel (styles shade a little).
+int distance(const QColor& a, const QColor& b)
+{
+    return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
+}
+
+// Over the accessibility interface: every row shown is a child (after the hidden header, as Qt's
+// tree views number their rows in their events); "Toggle" opens and closes an entry, its
+// subfolders read as a click on its button reads them; "Press" is the keyboard's click; the
+// table's row selection moves the selection only. The actions run from the event loop, after
+// the caller has its answer. An entry keeps its object while it stays, and it goes with it.
+TEST_F(DirtreeTest, AssistiveToolsOpenClosePressAndSelectEntries)
+{
+    tree.folder("oben/mitte/unten");
+    tree.folder("oben/blatt");
+    dir.show();
+    dir.setDirectory(tree.path("oben/"));
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&dir);
+    ASSERT_TRUE(iface);
+    EXPECT_EQ(iface->role(), QAccessible::Tree);
+    EXPECT_EQ(iface->text(QAccessible::Name), "Ordner");
+    EXPECT_EQ(iface->child(0)->role(), QAccessible::ColumnHeader);
+    EXPECT_EQ(iface->indexOfChild(cellNamed(iface, QString::fromUtf8("Persönlicher Ordner"))), 1);
+    QAccessibleInterface* oben = cellNamed(iface, "oben");
+    ASSERT_TRUE(oben);
+    const int row = iface->indexOfChild(oben);
+    EXPECT_EQ(iface->child(row), oben);
+    EXPECT_EQ(oben->role(), QAccessible::TreeItem);
+    EXPECT_EQ(actionsOf(oben), (QStringList{"Press", "Toggle"}));
+    EXPECT_TRUE(oben->state().selected);
+    EXPECT_TRUE(oben->state().expandable);
+    EXPECT_FALSE(oben->state().expanded);
+    const int shown = iface->childCount();
+    QSignalSpy clicks(&dir, &Tdirtree::OnClick);
+    const auto act = [](QAccessibleInterface* cell, const QString& action, const std::function<bool()>& before) {
+        cell->actionInterface()->doAction(action);
+        EXPECT_TRUE(before()) << action.toStdString() << " ran before the caller had its answer";
+        QCoreApplication::processEvents();
+    };
+
+    act(oben, QAccessibleActionInterface::toggleAction(), [&] { return !oben->state().expanded; });
+    EXPECT_TRUE(entryOf(tree.path("oben/"))->isExpanded());
+    EXPECT_TRUE(oben->state().expanded);
+    EXPECT_EQ(iface->indexOfChild(oben), row);
+    ASSERT_EQ(iface->childCount(), shown + 2);
+    QAccessibleInterface* blatt = iface->child(row + 1);
+    QAccessibleInterface* mitte = iface->child(row + 2);
+    EXPECT_EQ(blatt->text(QAccessible::Name), "blatt");
+    EXPECT_EQ(actionsOf(blatt), QStringList{"Press"});
+    EXPECT_FALSE(blatt->state().expandable);
+    EXPECT_EQ(mitte->text(QAccessible::Name), "mitte");
+    EXPECT_TRUE(mitte->state().expandable);  // looked into for one subfolder as oben opened
+
+    act(mitte, QAccessibleActionInterface::toggleAction(), [&] { return iface->childCount() == shown + 2; });
+    ASSERT_EQ(iface->childCount(), shown + 3);
+    EXPECT_EQ(iface->child(row + 3)->text(QAccessible::Name), "unten");
+    EXPECT_EQ(iface->tableInterface()->rowCount(), shown + 2);
+    EXPECT_EQ(iface->tableInterface()->cellAt(row + 1, 0), mitte);
+
+    act(blatt, QAccessibleActionInterface::pressAction(), [&] { return clicks.count() == 0; });
+    EXPECT_EQ(clicks.count(), 1);
+    EXPECT_EQ(dir.Directory(), tree.path("oben/blatt/"));
+    EXPECT_TRUE(blatt->state().selected);
+    EXPECT_FALSE(oben->state().selected);
+
+    EXPECT_TRUE(iface->tableInterface()->selectRow(row - 1));
+    EXPECT_EQ(dir.Directory(), tree.path("oben/"));
+    EXPECT_EQ(iface->tableInterface()->selectedRows(), QList<int>{row - 1});
+    EXPECT_FALSE(iface->tableInterface()->unselectRow(row - 1));
+    EXPECT_EQ(clicks.count(), 1);
+
+    act(oben, QAccessibleActionInterface::toggleAction(), [] { return true; });
+    EXPECT_FALSE(oben->state().expanded);
+    EXPECT_EQ(iface->childCount(), shown);
+    EXPECT_EQ(iface->indexOfChild(mitte), -1);
+
+    const QAccessible::Id gone = QAccessible::uniqueId(oben);
+    dir.RereadFolders();
+    QAccessibleInterface* again = cellNamed(iface, "oben");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(QAccessible::accessibleInterface(gone), nullptr);
+    EXPECT_TRUE(again->state().selected);
+}
+
+// An entry is focused only while the tree has the focus, and only then shows the focus mark
+// (a line of the selected text's colour along the entry's edge); without the focus the
+// selection takes other colours than with it.
+TEST_F(DirtreeTest, FocusStateAndMarksFollowTheFocus)
+{
+    tree.folder("a");
+    QWidget window;
+    auto* layout = new QHBoxLayout(&window);
+    auto* folders = new Tdirtree;
+    folders->OnAddDir = dir.OnAddDir;
+    auto* other = new QLineEdit;
+    layout->addWidget(folders);
+    layout->addWidget(other);
+    window.resize(600, 400);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    folders->setDirectory(tree.path("a/"));
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(folders);
+    QAccessibleInterface* a = cellNamed(iface, "a");
+    ASSERT_TRUE(a);
+    const QColor active = folders->palette().color(QPalette::Active, QPalette::Highlight);
+    struct Shown { QColor fill, edge; };
+    const auto shownNow = [folders] {
+        const QImage image = folders->viewport()->grab().toImage();
+        const QRect cell = folders->visualRect(folders->currentIndex());
+        const int x = std::min(cell.right(), image.width() - 1) - 6;  // right of the short label
+        return Shown{image.pixelColor(x, cell.center().y()), image.pixelColor(x, cell.top() + 1)};
+    };
+
+    for (const bool focused : {true, false, true}) {
+        SCOPED_TRACE(focused ? "tree focused" : "line focused");
+        (focused ? static_cast<QWidget*>(folders) : other)->setFocus();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(a->state().focused, focused);
+        EXPECT_EQ(iface->focusChild(), focused ? a : nullptr);
+        const Shown shown = shownNow();
+        if (focused) {
+            EXPECT_LE(distance(shown.fill, active), 4);
+            EXPECT_GT(distance(shown.edge, shown.fill), 80) << "the focus mark stands out";
+        } else {
+            EXPECT_GT(distance(shown.fill, active), 40) << "the selection looks inactive";
+            EXPECT_LE(distance(shown.edge, shown.fill), 4) << "no focus mark";
+        }
     }
 }
 

@@ -514,9 +514,42 @@ TEST_F(ListFixture, EarlyReleaseOnAMarkedEntryIsAClick)
 TEST_F(ListFixture, DrawsMarkedRowsHighlighted)
 {
     list.setSelected(1, true);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&list));  // the focus is the active window's
     list.setFocus();
     const QImage image = list.viewport()->grab().toImage();
     const int x = image.width() - 5;
     EXPECT_EQ(image.pixelColor(x, rowPoint(1).y()), list.palette().color(QPalette::Highlight));
     EXPECT_EQ(image.pixelColor(x, rowPoint(2).y()), list.palette().color(QPalette::Base));
+}
+
+// The caret's entry shows the focus mark, a line of its text's colour along its edge, while the
+// list has the focus; without the focus the marks take other colours than with it.
+TEST_F(ListFixture, FocusMarkAndInactiveMarksFollowTheFocus)
+{
+    list.setSelected(1, true);
+    list.setCaret(1);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
+    const QColor active = list.palette().color(QPalette::Active, QPalette::Highlight);
+    const auto distance = [](const QColor& a, const QColor& b) {
+        return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
+    };
+    for (const bool focused : {true, false, true}) {
+        SCOPED_TRACE(focused);
+        if (focused)
+            list.setFocus();
+        else
+            list.clearFocus();
+        ASSERT_EQ(list.hasFocus(), focused);
+        const QImage image = list.viewport()->grab().toImage();
+        const int x = image.width() - 5;
+        const QColor fill = image.pixelColor(x, rowPoint(1).y());
+        const QColor edge = image.pixelColor(x, list.itemHeight() + 1);
+        if (focused) {
+            EXPECT_EQ(fill, active);
+            EXPECT_GT(distance(edge, fill), 80) << "the focus mark stands out";
+        } else {
+            EXPECT_GT(distance(fill, active), 40) << "the marks look inactive";
+            EXPECT_EQ(edge, fill) << "no focus mark";
+        }
+    }
 }
