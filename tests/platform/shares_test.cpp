@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <cstdio>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -120,6 +122,29 @@ TEST_P(ShareMounts, ShowTheServersFilesAndWriteOntoTheServer)
     EXPECT_EQ(readFile(share.backing + folder + "mount " + name), "through the mount\n");
     EXPECT_EQ(names(share.mount + folder), (std::set<std::string>{"mount " + name, "server " + name}));
     fs::remove_all(share.backing + folder);
+}
+
+TEST_P(ShareMounts, CountTheRequestsTheServerReceivedSinceTheMark)
+{
+    const ShareMount& share = Shares::fromEnvironment().mount(GetParam());
+    if (!share.ok())
+        GTEST_SKIP() << share.reason;
+    // The request each mount turns a rename into.
+    const std::map<std::string, std::string> renameRequest{{"sshfs", "posix-rename"},
+                                                           {"smbnetfs", "SMB2_OP_SETINFO"},
+                                                           {"gvfs-smb", "SMB2_OP_SETINFO"},
+                                                           {"gvfs-sftp", "rename"}};
+    const std::string name = "shares_test count " + std::to_string(::getpid());
+    writeFile(share.backing + name, "moved\n");
+    RequestCount count(share);
+    EXPECT_EQ(count.total(), 0);
+    ASSERT_EQ(std::rename((share.mount + name).c_str(), (share.mount + name + " moved").c_str()), 0);
+    EXPECT_EQ(readFile(share.backing + name + " moved"), "moved\n");
+    const std::map<std::string, long> requests = count.byName();
+    EXPECT_EQ(requests.count(renameRequest.at(GetParam())) ? requests.at(renameRequest.at(GetParam())) : 0, 1);
+    count.mark();
+    EXPECT_EQ(count.total(), 0);
+    fs::remove(share.backing + name + " moved");
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, ShareMounts, testing::ValuesIn(shareKinds()),

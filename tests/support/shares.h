@@ -82,13 +82,13 @@ public:
 
     const std::string& dir() const { return dir_; }
     const std::vector<ShareMount>& mounts() const { return mounts_; }
-    const ShareMount& mount(std::string_view kind) const
+    // A copy, so that it outlives a Shares read for the one call.
+    ShareMount mount(std::string_view kind) const
     {
         for (const ShareMount& m : mounts_)
             if (m.kind == kind)
                 return m;
-        static const ShareMount unknown{{}, {}, {}, {}, 0, 0, "no such kind of mount"};
-        return unknown;
+        return ShareMount{std::string(kind), {}, {}, {}, 0, 0, "no such kind of mount"};
     }
 
     // What a program needs in its environment to reach the gvfs mounts (empty without gvfs).
@@ -180,7 +180,7 @@ public:
     PrivateShares& operator=(const PrivateShares&) = delete;
 
     const Shares& shares() const { return shares_; }
-    const ShareMount& mount(std::string_view kind) const { return shares_.mount(kind); }
+    ShareMount mount(std::string_view kind) const { return shares_.mount(kind); }
     bool stopServer(std::string_view kind) const { return shares_.stopServer(kind); }
 
     // Unmounts and ends everything now (the destructor does it otherwise); true where shares.sh
@@ -272,10 +272,13 @@ private:
         }
     }
 
-    // "  smbd_smb2_request_dispatch: opcode[SMB2_OP_CREATE] mid = 7" or "debug3: request 7: open";
-    // the other lines of a request ("request 7: sent status 0") name no request.
-    static std::string requestName(const std::string& line)
+    // "  smbd_smb2_request_dispatch: opcode[SMB2_OP_CREATE] mid = 7" or "debug3: request 7: open"
+    // (ssh's log ends its lines in "\r\n"); the other lines of a request ("request 7: sent
+    // status 0") name no request.
+    static std::string requestName(std::string line)
     {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
         static const std::string smb = "smbd_smb2_request_dispatch: opcode[";
         if (const auto at = line.find(smb); at != std::string::npos) {
             const auto end = line.find(']', at + smb.size());
