@@ -4,6 +4,7 @@
 // stands in a mount.
 
 #include "support/shares.h"
+#include "support/tempdir.h"
 
 #include <gtest/gtest.h>
 
@@ -154,59 +155,107 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, ShareMounts, testing::ValuesIn(shareKinds())
                              return name;
                          });
 
-TEST(PrivateShares, EndWithNothingMountedOrRunningAlsoAfterTheirServersAndWithAProcessInAMount)
+// What a set leaves to look for once it has ended: its folders (where its mounts lie), the
+// processes its env file names, and the mark of all its processes.
+struct Traces
 {
     std::vector<std::string> folders;
     std::vector<pid_t> pids;
     std::string mark;
-    pid_t sitter = -1;
+};
+
+Traces tracesOf(const Shares& set)
+{
+    Traces traces{{set.dir() + "/"}, set.pids(), "ZIMRO_SHARES_OF=" + fs::canonical(set.dir()).string()};
+    for (const auto& [name, value] : set.gvfsEnvironment())
+        if (name == "XDG_RUNTIME_DIR")
+            traces.folders.push_back(value + "/");
+    for (pid_t pid : traces.pids)
+        EXPECT_TRUE(running(pid)) << pid;
+    for (const ShareMount& m : set.mounts())
+        EXPECT_TRUE(!m.ok() || mountedUnder(m.mount, traces.folders)) << m.kind;
+    return traces;
+}
+
+void expectNothingLeft(const Traces& traces)
+{
+    EXPECT_EQ(mountsUnder(traces.folders), std::vector<std::string>{});
+    for (pid_t pid : traces.pids)
+        EXPECT_FALSE(running(pid)) << pid;
+    EXPECT_EQ(marked(traces.mark), std::vector<pid_t>{});
+}
+
+// A child process that waits to be killed.
+pid_t idleChild()
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::pause();
+        ::_exit(1);
+    }
+    return child;
+}
+
+void endChild(pid_t child)
+{
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+}
+
+TEST(PrivateShares, EndWithNothingMountedOrRunningAlsoAfterTheirServersAndWithAProcessInAMount)
+{
+    Traces traces;
+    pid_t holder = -1;
     {
         PrivateShares set;
-        std::vector<const ShareMount*> up;
+        std::vector<ShareMount> up;
         for (const ShareMount& m : set.shares().mounts())
             if (m.ok())
-                up.push_back(&m);
+                up.push_back(m);
         if (up.empty())
             GTEST_SKIP() << set.mount("sshfs").reason;
-        folders.push_back(set.shares().dir());
-        mark = "ZIMRO_SHARES_OF=" + fs::canonical(set.shares().dir()).string();
-        for (const auto& [name, value] : set.shares().gvfsEnvironment())
-            if (name == "XDG_RUNTIME_DIR")
-                folders.push_back(value + "/");
-        pids = set.shares().pids();
-        for (pid_t pid : pids)
-            EXPECT_TRUE(running(pid)) << pid;
-        for (const ShareMount* m : up)
-            EXPECT_TRUE(mountedUnder(m->mount, folders)) << m->kind;
+        traces = tracesOf(set.shares());
 
         // What a crash leaves: a process that holds every mount open, the servers and the
         // mounts' own processes gone under it (the mounts of sshfs and smbnetfs then stay
         // behind, dead and busy).
         std::vector<int> open;
-        for (const ShareMount* m : up)
-            open.push_back(::open(m->mount.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        sitter = ::fork();
-        if (sitter == 0) {
-            ::pause();
-            ::_exit(1);
-        }
+        for (const ShareMount& m : up)
+            open.push_back(::open(m.mount.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        holder = idleChild();
         for (int fd : open)
             EXPECT_EQ(::close(fd), 0);
-        for (const ShareMount* m : up) {
-            EXPECT_TRUE(set.stopServer(m->kind)) << m->kind;
-            EXPECT_FALSE(running(m->server)) << m->kind;
-            if (m->client > 0)
-                ::kill(m->client, SIGKILL);
+        for (const ShareMount& m : up) {
+            EXPECT_TRUE(set.stopServer(m.kind)) << m.kind;
+            EXPECT_FALSE(running(m.server)) << m.kind;
+            if (m.client > 0)
+                ::kill(m.client, SIGKILL);
         }
         EXPECT_TRUE(set.stop());
     }
-    EXPECT_TRUE(running(sitter)) << "the process holding the mounts is the test's, not the set's";
-    ::kill(sitter, SIGKILL);
-    ::waitpid(sitter, nullptr, 0);
-    EXPECT_EQ(mountsUnder(folders), std::vector<std::string>{});
-    for (pid_t pid : pids)
-        EXPECT_FALSE(running(pid)) << pid;
-    EXPECT_EQ(marked(mark), std::vector<pid_t>{});
+    EXPECT_TRUE(running(holder)) << "the process holding the mounts is the test's, not the set's";
+    endChild(holder);
+    expectNothingLeft(traces);
+}
+
+TEST(PrivateShares, EndWithTheProcessThatOwnsThemAlsoWhereItIsKilled)
+{
+    TempTree tree;
+    tree.folder("set");
+    const pid_t owner = idleChild();
+    const bool started = sharesScript("start", tree.path("set"), "--owner " + std::to_string(owner));
+    const Shares set(tree.path("set"));
+    if (!started || !set.mount("sshfs").ok()) {
+        endChild(owner);
+        GTEST_SKIP() << (started ? set.mount("sshfs").reason : "shares.sh start failed (or ZIMRO_SHARES_SCRIPT unset)");
+    }
+    const Traces traces = tracesOf(set);
+    endChild(owner);
+    // The watch looks once a second; the folder goes last.
+    for (int tenth = 0; tenth < 150 && fs::exists(tree.path("set")); ++tenth)
+        ::usleep(100000);
+    EXPECT_FALSE(fs::exists(tree.path("set")));
+    expectNothingLeft(traces);
 }
 
 }  // namespace

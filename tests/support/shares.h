@@ -80,6 +80,7 @@ public:
         return Shares(dir);
     }
 
+    // The set's folder (no "/" at its end).
     const std::string& dir() const { return dir_; }
     const std::vector<ShareMount>& mounts() const { return mounts_; }
     // A copy, so that it outlives a Shares read for the one call.
@@ -116,10 +117,15 @@ public:
     bool stopServer(std::string_view kind) const { return sharesScript("stop-server", dir_, std::string(kind)); }
 
 private:
+    // The set's folder without a "/" at its end, as shares.sh names it.
     static std::string folderOf(std::string path)
     {
         std::error_code ec;
-        return std::filesystem::is_regular_file(path, ec) ? std::filesystem::path(path).parent_path().string() : path;
+        if (std::filesystem::is_regular_file(path, ec))
+            path = std::filesystem::path(path).parent_path().string();
+        while (path.size() > 1 && path.back() == '/')
+            path.pop_back();
+        return path;
     }
 
     std::string value_of(const std::string& key) const
@@ -169,7 +175,8 @@ private:
 };
 
 // A set of servers and mounts of a test's own, in a temporary folder (for a test that stops a
-// server in the middle of a batch). Everything ends, and is unmounted, when it goes.
+// server in the middle of a batch). Everything ends, and is unmounted, when it goes, and also
+// when the test's process is killed (shares.sh then watches it).
 class PrivateShares
 {
 public:
@@ -206,10 +213,10 @@ private:
     {
         if (std::getenv("ZIMRO_SHARES_SCRIPT") == nullptr)
             return Shares({}, "ZIMRO_SHARES_SCRIPT is not set: the test needs the zimro_shares wiring");
-        std::string names;
+        std::string arguments = "--owner " + std::to_string(::getpid());
         for (const std::string& kind : kinds)
-            names += " " + kind;
-        if (!sharesScript("start", tree_.root(), names))
+            arguments += " " + kind;
+        if (!sharesScript("start", tree_.root(), arguments))
             return Shares(tree_.root(), "shares.sh start failed (see " + tree_.path("start.log") + ")");
         return Shares(tree_.root());
     }

@@ -1,9 +1,11 @@
 #!/bin/bash
 # Real file servers on 127.0.0.1 and the network mounts of them, for the tests and benchmarks.
 #
-#   shares.sh start DIR [KIND...]      starts the servers and mounts into DIR (every kind unless
+#   shares.sh start DIR [--owner PID] [KIND...]
+#                                      starts the servers and mounts into DIR (every kind unless
 #                                      named: sshfs smbnetfs gvfs-smb gvfs-sftp), writes
-#                                      DIR/shares.env
+#                                      DIR/shares.env; with an owner, the set ends and DIR goes
+#                                      when that process ends, also where it is killed
 #   shares.sh stop DIR                 unmounts and ends everything started into DIR, also after
 #                                      a crash or a server already gone
 #   shares.sh stop-server DIR KIND     ends the server behind one mount as a crash would; the
@@ -28,7 +30,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 . "$here/shares_stop.sh"
 
 usage() {
-    echo "usage: shares.sh start DIR [KIND...] | stop DIR | stop-server DIR KIND" >&2
+    echo "usage: shares.sh start DIR [--owner PID] [KIND...] | stop DIR | stop-server DIR KIND" >&2
     exit 2
 }
 
@@ -72,7 +74,12 @@ kind_reason() {
 }
 
 start() {
-    local kinds=("$@") kind reason gvfs_wanted=
+    local owner= kinds kind reason gvfs_wanted=
+    if [ "${1:-}" = --owner ]; then
+        owner=$2
+        shift 2
+    fi
+    kinds=("$@")
     [ ${#kinds[@]} -gt 0 ] || kinds=("${KINDS[@]}")
     # What a crashed run left behind goes first; a folder with a mount left in it is never
     # emptied (that would delete the server's files through the mount).
@@ -101,6 +108,21 @@ start() {
     done
     [ -z "$gvfs_wanted" ] || start_gvfs $gvfs_wanted
     mv "$DIR/shares.env.new" "$DIR/shares.env"
+    [ -z "$owner" ] || start_watch "$owner"
+}
+
+# start_watch OWNER: a process of its own that waits for OWNER to end and then ends the set.
+start_watch() {
+    local start
+    start=$(start_time "$1") || { stop_all; exit 1; }
+    env -u ZIMRO_SHARES_OF setsid "$here/shares.sh" watch "$DIR" "$1" "$start" </dev/null >/dev/null 2>&1 &
+    echo "$! $(start_time $!)" >"$DIR/watcher"
+}
+
+# watch OWNER START: once OWNER (started at START) has ended, ends the set and removes DIR.
+watch() {
+    while alive "$1" && [ "$(start_time "$1")" = "$2" ]; do sleep 1; done
+    stop_all && rm -rf --one-file-system "$DIR"
 }
 
 [ $# -ge 2 ] || usage
@@ -116,5 +138,6 @@ case $command in
 start) start "$@" ;;
 stop) [ $# -eq 0 ] || usage; stop_all ;;
 stop-server) [ $# -eq 1 ] || usage; stop_server "$1" ;;
+watch) [ $# -eq 2 ] || usage; watch "$1" "$2" ;;
 *) usage ;;
 esac

@@ -97,8 +97,14 @@ unmount_all() {
 }
 
 stop_all() {
-    local uri runtime
+    local uri runtime pid start
     runtime=$(cat "$DIR/runtime" 2>/dev/null)
+    # The owner's watch is over, unless it is the one stopping.
+    if read -r pid start 2>/dev/null <"$DIR/watcher" && [ "$pid" != $$ ] &&
+        [ "$(start_time "$pid")" = "$start" ]; then
+        kill "$pid"
+    fi
+    rm -f "$DIR/watcher"
     # gvfs lets go of its shares while its daemons still answer.
     if [ -f "$DIR/gvfs/uris" ] && [ -S "$runtime/bus" ]; then
         for uri in $(cat "$DIR/gvfs/uris"); do
