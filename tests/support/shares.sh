@@ -8,8 +8,9 @@
 #                                      when that process ends, also where it is killed
 #   shares.sh stop DIR                 unmounts and ends everything started into DIR, also after
 #                                      a crash or a server already gone
-#   shares.sh stop-server DIR KIND     ends the server behind one mount as a crash would; the
-#                                      mount stays
+#   shares.sh stop-server DIR KIND     ends the server behind one mount at once, as a crash
+#                                      would; the mount is left to its own process (sshfs ends
+#                                      and unmounts, smbnetfs and gvfs answer with errors)
 #
 # Each kind has a server of its own (smbd or sshd on a free port), so a test on one mount never
 # sees another's files or requests. DIR/shares.env holds KEY='VALUE' lines: for each kind K
@@ -17,8 +18,10 @@
 # K_BACKING (the same folder on the server's side), K_PORT, K_SERVER_PID, K_CLIENT_PID and
 # K_LOG (the server's log of every request, see shares.h); or K_REASON where the kind cannot be
 # had. GVFS_XDG_RUNTIME_DIR and GVFS_DBUS_SESSION_BUS_ADDRESS are what a program needs to see
-# the gvfs mounts. Every process started carries ZIMRO_SHARES_OF=DIR in its environment, so
-# that stop finds the ones it never recorded (smbd's and sshd's children, gvfs's backends).
+# the gvfs mounts; GVFS_PID, GVFS_FUSE_PID, GVFS_BUS_PID and GVFS_AGENT_PID name gvfsd,
+# gvfsd-fuse, the session bus and the ssh agent. Every process started carries
+# ZIMRO_SHARES_OF=DIR in its environment, so that stop finds the ones it never recorded (smbd's
+# children, gvfs's backends and their ssh); sshd's are found as the server's descendants.
 set -u
 KINDS=(sshfs smbnetfs gvfs-smb gvfs-sftp)
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)

@@ -49,7 +49,7 @@ with_descendants() {
                 for (p in parent)
                     if (!(p in keep) && (parent[p] in keep)) { keep[p] = 1; more = 1 }
             } while (more)
-            for (p in keep) print p
+            for (p in keep) if (p in parent) print p
         }'
 }
 
@@ -125,7 +125,7 @@ stop_all() {
 }
 
 # stop_server KIND: the server behind KIND's mount and every process of it end at once, as in
-# a crash of the server; the mount and its daemon stay.
+# a crash of the server; the mount is left to its own process.
 stop_server() {
     local pids
     case " ${KINDS[*]} " in *" $1 "*) ;; *) usage ;; esac
