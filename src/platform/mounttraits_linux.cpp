@@ -2,6 +2,8 @@
 
 #include "platform/systemcall.h"
 
+#include <climits>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -34,6 +36,22 @@ std::string readWhole(const char* path)
 
 }  // namespace
 
+std::string unescapeMountField(std::string_view field)
+{
+    std::string out;
+    out.reserve(field.size());
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        const auto octal = [&field](std::size_t k) { return field[k] >= '0' && field[k] <= '7'; };
+        if (field[i] == '\\' && i + 3 < field.size() && octal(i + 1) && octal(i + 2) && octal(i + 3)) {
+            out.push_back(static_cast<char>(((field[i + 1] - '0') << 6) | ((field[i + 2] - '0') << 3) | (field[i + 3] - '0')));
+            i += 3;
+        } else {
+            out.push_back(field[i]);
+        }
+    }
+    return out;
+}
+
 MountTraits traitsOfType(std::string_view type)
 {
     MountTraits traits;
@@ -58,24 +76,45 @@ MountTraits traitsOfType(std::string_view type)
     return traits;
 }
 
-std::string mountTypeIn(std::string_view mountinfo, unsigned major, unsigned minor)
+MountTraits traitsOfGvfsShare(std::string_view scheme)
+{
+    // gvfs's SFTP no-replace move asks whether the name is taken, then sends SFTP's own rename,
+    // which OpenSSH's server carries out as link + unlink: it refuses a taken name itself.
+    // Over the reservation, gvfs would remove the taken name first and rename after.
+    if (scheme == "sftp")
+        return {true, false, true, false};
+    return traitsOfType("fuse.gvfsd-fuse");
+}
+
+MountEntry mountIn(std::string_view mountinfo, unsigned major, unsigned minor)
 {
     const std::string device = std::to_string(major) + ':' + std::to_string(minor);
-    std::string type;
+    MountEntry found;
     std::istringstream lines{std::string(mountinfo)};
     std::string line;
     while (std::getline(lines, line)) {
         // "36 35 0:52 / /mnt/nas rw,nosuid - fuse.sshfs anna@nas:/ rw": the device is the third
-        // field, the type the first after the lone "-".
+        // field, the mount point the fifth, the type the first after the lone "-".
         std::istringstream fields(line);
-        std::string id, parent, numbers, field;
-        if (!(fields >> id >> parent >> numbers) || numbers != device)
+        std::string id, parent, numbers, root, point, field;
+        if (!(fields >> id >> parent >> numbers >> root >> point) || numbers != device)
             continue;
         while (fields >> field && field != "-") {}
         if (fields >> field)
-            type = field;
+            found = {field, unescapeMountField(point)};
     }
-    return type;
+    return found;
+}
+
+std::string gvfsSchemeOf(std::string_view path, std::string_view point)
+{
+    if (path.size() <= point.size() + 1 || path.substr(0, point.size()) != point || path[point.size()] != '/')
+        return {};
+    const std::string_view share = path.substr(point.size() + 1);
+    const std::size_t colon = share.find(':');
+    if (colon == std::string_view::npos || share.substr(0, colon).find('/') != std::string_view::npos)
+        return {};
+    return std::string(share.substr(0, colon));
 }
 
 MountTraits traitsOfFolder(const std::string& folder)
@@ -86,7 +125,11 @@ MountTraits traitsOfFolder(const std::string& folder)
         return {};
     if (::stat(folder.c_str(), &st) != 0)
         return {};
-    return traitsOfType(mountTypeIn(readWhole("/proc/self/mountinfo"), major(st.st_dev), minor(st.st_dev)));
+    const MountEntry mount = mountIn(readWhole("/proc/self/mountinfo"), major(st.st_dev), minor(st.st_dev));
+    if (mount.type != "fuse.gvfsd-fuse")
+        return traitsOfType(mount.type);
+    char real[PATH_MAX];
+    return traitsOfGvfsShare(::realpath(folder.c_str(), real) ? gvfsSchemeOf(real, mount.point) : std::string());
 }
 
 }  // namespace files

@@ -21,9 +21,27 @@ struct MountTraits
 // The traits of a file-system type as /proc/self/mountinfo names it ("ext4", "fuse.sshfs").
 MountTraits traitsOfType(std::string_view fsType);
 
-// The file-system type of the mount with the device numbers major:minor in a table in the form
-// of /proc/self/mountinfo (the last such mount), or empty.
-std::string mountTypeIn(std::string_view mountinfo, unsigned major, unsigned minor);
+// The traits of a share that gvfs shows in its FUSE folder, by the scheme that begins the
+// share's folder name there ("sftp" for "sftp:host=nas,user=anna", "smb-share", "ftp"…).
+MountTraits traitsOfGvfsShare(std::string_view scheme);
+
+// A field of a mount table as the kernel writes it (blanks, tabs, newlines and backslashes as
+// \ooo), as it is.
+std::string unescapeMountField(std::string_view field);
+
+struct MountEntry
+{
+    std::string type;   // "ext4", "fuse.sshfs"; empty where none was found
+    std::string point;  // where it is mounted
+};
+
+// The mount with the device numbers major:minor in a table in the form of
+// /proc/self/mountinfo (the last such mount).
+MountEntry mountIn(std::string_view mountinfo, unsigned major, unsigned minor);
+
+// The scheme of the gvfs share that path (absolute) lies in, under gvfs's FUSE folder point:
+// "sftp" for point + "/sftp:host=nas,user=anna/fotos"; empty where it lies in none.
+std::string gvfsSchemeOf(std::string_view path, std::string_view point);
 
 // The traits of the file system that holds folder ("." for the current one). Local file systems
 // are known from statfs alone; the mount table is read only for FUSE and network ones.

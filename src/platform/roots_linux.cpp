@@ -1,5 +1,6 @@
 #include "platform/roots_linux.h"
 
+#include "platform/mounttraits_linux.h"
 #include "platform/paths.h"
 
 #include <algorithm>
@@ -35,23 +36,6 @@ std::vector<std::string> namesIn(const std::string& folder)
             names.emplace_back(entry->d_name);
     }
     return names;
-}
-
-// /proc/self/mounts writes blanks, tabs, newlines and backslashes as \ooo.
-std::string unescapeMountField(std::string_view field)
-{
-    std::string out;
-    out.reserve(field.size());
-    for (std::size_t i = 0; i < field.size(); ++i) {
-        const auto octal = [&field](std::size_t k) { return field[k] >= '0' && field[k] <= '7'; };
-        if (field[i] == '\\' && i + 3 < field.size() && octal(i + 1) && octal(i + 2) && octal(i + 3)) {
-            out.push_back(static_cast<char>(((field[i + 1] - '0') << 6) | ((field[i + 2] - '0') << 3) | (field[i + 3] - '0')));
-            i += 3;
-        } else {
-            out.push_back(field[i]);
-        }
-    }
-    return out;
 }
 
 // Calls visit(device, mount point, type) for each line of a mount table, its fields unescaped.

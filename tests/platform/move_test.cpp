@@ -360,18 +360,31 @@ TEST(MountTraits, EachKindOfShareGetsTheRoutesItsAnswersAllow)
     }
 }
 
-TEST(MountTraits, TheTypeIsTheLastMountOfTheDevice)
+TEST(MountTraits, TheMountIsTheLastOfTheDeviceAndAGvfsShareIsKnownByItsScheme)
 {
     const std::string table =
         "22 1 254:0 / / rw,relatime shared:1 - ext4 /dev/vda1 rw\n"
         "50 22 0:44 / /home/anna/nas rw,nosuid,nodev,relatime shared:30 - fuse.sshfs anna@nas:/fotos rw,user_id=1000\n"
         "51 22 0:45 / /run/user/1000/gvfs rw,nosuid,nodev,relatime - fuse.gvfsd-fuse gvfsd-fuse rw,user_id=1000\n"
-        "52 50 0:44 / /mnt/again rw - fuse.smbnetfs smbnetfs rw\n";
-    EXPECT_EQ(files::mountTypeIn(table, 254, 0), "ext4");
-    EXPECT_EQ(files::mountTypeIn(table, 0, 45), "fuse.gvfsd-fuse");
-    EXPECT_EQ(files::mountTypeIn(table, 0, 44), "fuse.smbnetfs");
-    EXPECT_EQ(files::mountTypeIn(table, 0, 4), "");
-    EXPECT_EQ(files::mountTypeIn("garbage\n\n1 2\n", 0, 44), "");
+        "52 50 0:44 / /mnt/my\\040nas rw - fuse.smbnetfs smbnetfs rw\n";
+    EXPECT_EQ(files::mountIn(table, 254, 0).type, "ext4");
+    EXPECT_EQ(files::mountIn(table, 0, 45).point, "/run/user/1000/gvfs");
+    EXPECT_EQ(files::mountIn(table, 0, 44).type, "fuse.smbnetfs");
+    EXPECT_EQ(files::mountIn(table, 0, 44).point, "/mnt/my nas");
+    EXPECT_EQ(files::mountIn(table, 0, 4).type, "");
+    EXPECT_EQ(files::mountIn("garbage\n\n1 2\n", 0, 44).type, "");
+
+    const std::string gvfs = "/run/user/1000/gvfs";
+    EXPECT_EQ(files::gvfsSchemeOf(gvfs + "/sftp:host=nas,user=anna/home/anna", gvfs), "sftp");
+    EXPECT_EQ(files::gvfsSchemeOf(gvfs + "/smb-share:server=nas,share=fotos", gvfs), "smb-share");
+    EXPECT_EQ(files::gvfsSchemeOf(gvfs, gvfs), "");
+    EXPECT_EQ(files::gvfsSchemeOf(gvfs + "x/sftp:host=nas", gvfs), "");
+    EXPECT_EQ(files::gvfsSchemeOf(gvfs + "/odd/sftp:host=nas", gvfs), "");
+    // SFTP's own rename refuses a taken name at the server; over a reservation gvfs would
+    // delete it first.
+    EXPECT_TRUE(files::traitsOfGvfsShare("sftp").trustsNoReplace);
+    EXPECT_FALSE(files::traitsOfGvfsShare("smb-share").trustsNoReplace);
+    EXPECT_FALSE(files::traitsOfGvfsShare("ftp").trustsNoReplace);
 }
 
 }  // namespace
