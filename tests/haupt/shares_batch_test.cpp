@@ -250,6 +250,8 @@ TEST_P(SharesBatch, AServerStoppedMidBatchLosesNothing)
     for (int i = 1; i <= n; ++i)
         EXPECT_EQ(seen["photo " + std::to_string(i)], 1) << "photo " << i;
     EXPECT_LE(seen[""], 1) << "at most the reservation the server took with it";
+    if (seen[""] > 0)
+        std::printf("%s: the reservation in flight stayed behind, empty\n", GetParam().c_str());
     EXPECT_TRUE(own.stop());
 }
 
