@@ -85,13 +85,14 @@ start() {
     kinds=("$@")
     [ ${#kinds[@]} -gt 0 ] || kinds=("${KINDS[@]}")
     # What a crashed run left behind goes first; a folder with a mount left in it is never
-    # emptied (that would delete the server's files through the mount).
+    # emptied (that would delete the server's files through the mount). Callers' logs
+    # (DIR/*.log, this start's own among them) stay.
     stop_all
     if [ -n "$(fuse_mounts)" ]; then
         echo "shares.sh: mounts left under $DIR that will not go" >&2
         exit 1
     fi
-    find "$DIR" -mindepth 1 -maxdepth 1 -exec rm -rf --one-file-system {} + 2>/dev/null
+    find "$DIR" -mindepth 1 -maxdepth 1 ! -name '*.log' -exec rm -rf --one-file-system {} + 2>/dev/null
     : >"$DIR/shares.env.new"
     : >"$DIR/pids"
     export ZIMRO_SHARES_OF=$DIR
