@@ -123,7 +123,6 @@ Tdirtree::Tdirtree(QWidget* parent) : QTreeWidget(parent), folderIcon_(shell::fo
     setSelectionMode(QAbstractItemView::SingleSelection);
     setDragDropMode(QAbstractItemView::NoDragDrop);
     setAccessibleName(QStringLiteral("Ordner"));
-    dirtreeaccessible::install();
     setReadonly(false);
     connect(this, &QTreeWidget::itemExpanded, this, &Tdirtree::opened);
     connect(this, &QTreeWidget::itemSelectionChanged, this, &Tdirtree::selectionChanged);
@@ -134,6 +133,7 @@ Tdirtree::Tdirtree(QWidget* parent) : QTreeWidget(parent), folderIcon_(shell::fo
         paths.push_back(root.path);
     if (const std::string root = longestRootPrefix(paths, current); !root.empty())
         lastFolder_[root] = paths::treeForm(current);
+    dirtreeaccessible::attach(this);
 }
 
 tdirname* Tdirtree::payload(QTreeWidgetItem* item)

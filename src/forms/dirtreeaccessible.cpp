@@ -360,8 +360,11 @@ QAccessibleInterface* dirtreeFactory(const QString& className, QObject* object)
 
 }  // namespace
 
-void dirtreeaccessible::install()
+void dirtreeaccessible::attach(Tdirtree* tree)
 {
     static const bool installed = (QAccessible::installFactory(dirtreeFactory), true);
     (void)installed;
+    QAccessibleInterface* made = QAccessible::queryAccessibleInterface(tree);
+    if (made && !dynamic_cast<DirtreeAccessible*>(made))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
 }

@@ -12,9 +12,13 @@
 // selection as the arrow keys do. An entry keeps its accessible object while it is
 // in the tree, however the rows above it open and close.
 
+class Tdirtree;
+
 namespace dirtreeaccessible {
 
-// Registers the tree's accessibility interface with Qt; the first call does it.
-void install();
+// Gives tree this interface, once the tree is built: registers it with Qt (the first call does
+// it) and drops the interface Qt made of its own while the tree was being built (as soon as
+// assistive technology listens, Qt asks for one when the tree's model or name is set).
+void attach(Tdirtree* tree);
 
 }  // namespace dirtreeaccessible

@@ -300,15 +300,16 @@ void FileListBox::resizeEvent(QResizeEvent* event)
     updateScrollBar();
 }
 
+// The marks take other colours with the focus, the caret's entry its focus mark.
 void FileListBox::focusInEvent(QFocusEvent* event)
 {
     QAbstractScrollArea::focusInEvent(event);
-    updateRow(caret_);
+    viewport()->update();
     announcer_.focusEntered(this);
 }
 
 void FileListBox::focusOutEvent(QFocusEvent* event)
 {
     QAbstractScrollArea::focusOutEvent(event);
-    updateRow(caret_);
+    viewport()->update();
 }

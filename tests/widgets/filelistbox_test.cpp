@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -522,24 +523,48 @@ TEST_F(ListFixture, DrawsMarkedRowsHighlighted)
     EXPECT_EQ(image.pixelColor(x, rowPoint(2).y()), list.palette().color(QPalette::Base));
 }
 
+// Records where a widget paints.
+class PaintWatch : public QObject
+{
+public:
+    explicit PaintWatch(QWidget* widget) { widget->installEventFilter(this); }
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
+
 // The caret's entry shows the focus mark, a line of its text's colour along its edge, while the
-// list has the focus; without the focus the marks take other colours than with it.
+// list has the focus; without the focus the marks take other colours than with it, every mark
+// drawn anew as the focus comes and goes.
 TEST_F(ListFixture, FocusMarkAndInactiveMarksFollowTheFocus)
 {
     list.setSelected(1, true);
+    list.setSelected(2, true);
     list.setCaret(1);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
     const QColor active = list.palette().color(QPalette::Active, QPalette::Highlight);
     const auto distance = [](const QColor& a, const QColor& b) {
         return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
     };
-    for (const bool focused : {true, false, true}) {
+    PaintWatch watch(list.viewport());
+    list.setFocus();
+    for (const bool focused : {false, true}) {
         SCOPED_TRACE(focused);
+        QCoreApplication::processEvents();
+        watch.painted = {};
         if (focused)
             list.setFocus();
         else
             list.clearFocus();
         ASSERT_EQ(list.hasFocus(), focused);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(watch.painted.contains(list.entryRect(2)));
         const QImage image = list.viewport()->grab().toImage();
         const int x = image.width() - 5;
         const QColor fill = image.pixelColor(x, rowPoint(1).y());
