@@ -132,25 +132,29 @@ public:
 
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
-    // The caller is answered first: a click may open a box, an opening read a slow share.
     void doAction(const QString& name) override
     {
-        if (!isValid())
-            return;
-        Tdirtree* tree = tree_;
-        const QPersistentModelIndex index = index_;
         if (name == pressAction())
-            QMetaObject::invokeMethod(
-                tree, [tree, index] { if (index.isValid()) tree->pressEntry(index); }, Qt::QueuedConnection);
+            later([](Tdirtree* tree, const QModelIndex& index) { tree->pressEntry(index); });
         else if (name == toggleAction())
-            QMetaObject::invokeMethod(
-                tree, [tree, index] { if (index.isValid()) tree->setExpanded(index, !tree->isExpanded(index)); },
-                Qt::QueuedConnection);
+            later([](Tdirtree* tree, const QModelIndex& index) { tree->setExpanded(index, !tree->isExpanded(index)); });
     }
 
 private:
     // Subfolders are there or not yet looked for (a placeholder stands for them).
     bool canOpen() const { return tree_->model()->hasChildren(index_); }
+
+    // What an action starts runs from the event loop, on the entry while it is there: the caller
+    // is answered first, as a click may open a box and an opening read a slow share.
+    template <typename Step>
+    void later(Step step) const
+    {
+        if (!isValid())
+            return;
+        Tdirtree* tree = tree_;
+        QMetaObject::invokeMethod(
+            tree, [tree, index = index_, step] { if (index.isValid()) step(tree, index); }, Qt::QueuedConnection);
+    }
 
     QPointer<Tdirtree> tree_;
     QPersistentModelIndex index_;

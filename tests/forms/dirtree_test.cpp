@@ -585,7 +585,7 @@ TEST_F(DirtreeTest, AssistiveToolsOpenClosePressAndSelectEntries)
     EXPECT_FALSE(iface->tableInterface()->unselectRow(row - 1));
     EXPECT_EQ(clicks.count(), 1);
 
-    act(oben, QAccessibleActionInterface::toggleAction(), [] { return true; });
+    act(oben, QAccessibleActionInterface::toggleAction(), [&] { return oben->state().expanded; });
     EXPECT_FALSE(oben->state().expanded);
     EXPECT_EQ(iface->childCount(), shown);
     EXPECT_EQ(iface->indexOfChild(mitte), -1);
