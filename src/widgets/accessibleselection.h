@@ -2,7 +2,7 @@
 
 // The selection of an accessible object's children as screen readers act on it (select one,
 // deselect one, select all, clear), for the objects of ours whose marks are the user's to set.
-// Qt 6.4 carries no such interface to assistive tools; offerOverAtspi() adds it, on Linux, to
+// Qt 6.4 carries no such interface to assistive tools; on Linux widgets/atspibridge.h adds it to
 // the bridge Qt keeps on the accessibility bus (AT-SPI's Selection interface).
 
 class QAccessibleInterface;
@@ -20,8 +20,4 @@ public:
     virtual bool deselectChild(int child) = 0;
     virtual bool selectAll() = 0;
     virtual bool clearSelection() = 0;
-
-    // Adds the interface to Qt's AT-SPI bridge as soon as the bridge is up; the first call does
-    // it. Nothing on systems without AT-SPI.
-    static void offerOverAtspi();
 };

@@ -15,7 +15,9 @@
 
 namespace {
 
-// A push button to assistive tools, whose one action drops onto the picture.
+// A push button to assistive tools, whose one action drops onto the picture. The drop is done
+// from the event loop, once the tool has its answer: it may open a box, which the tool could
+// not answer while it waited.
 class DropPictureAccessible : public QAccessibleWidget
 {
 public:
@@ -26,7 +28,7 @@ public:
     void doAction(const QString& name) override
     {
         if (name == pressAction())
-            static_cast<DropPicture*>(widget())->dropHere();
+            QMetaObject::invokeMethod(static_cast<DropPicture*>(widget()), &DropPicture::dropHere, Qt::QueuedConnection);
     }
 };
 

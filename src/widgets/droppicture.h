@@ -7,7 +7,8 @@
 //
 // For those who cannot drag, the picture takes the focus by Tab (never by a click, which
 // stays the drag's), shows a focus mark, and Space or Enter on it is a drop onto it; to
-// assistive tools it is a push button whose one action is that drop.
+// assistive tools it is a push button whose one action is that drop, made once the event loop
+// runs again.
 
 #include <QPixmap>
 #include <QWidget>

@@ -3,8 +3,8 @@
 #include "widgets/filelistbox.h"
 
 #include "widgets/accessibleselection.h"
-
-#include "platform/files.h"
+#include "widgets/atspibridge.h"
+#include "widgets/shownname.h"
 
 #include <QAccessibleWidget>
 #include <QPointer>
@@ -35,7 +35,7 @@ public:
 
     QString text(QAccessible::Text kind) const override
     {
-        return kind == QAccessible::Name && isValid() ? files::displayName(list_->item(row_)) : QString();
+        return kind == QAccessible::Name && isValid() ? shownName(list_->item(row_)) : QString();
     }
 
     // In screen coordinates, where the row is drawn (outside the viewport while scrolled away).
@@ -57,7 +57,8 @@ public:
         state.selectable = true;
         state.focusable = true;
         state.selected = list_->isSelected(row_);
-        state.focused = list_->caret() == row_;
+        // The caret's entry has the focus only while the list has it, as in Qt's own views.
+        state.focused = list_->hasFocus() && list_->caret() == row_;
         state.offscreen = !list_->isVisible() || !list_->viewport()->rect().intersects(list_->entryRect(row_));
         return state;
     }
@@ -243,7 +244,7 @@ void FileListAnnouncer::install()
 {
     static const bool installed = (QAccessible::installFactory(fileListFactory), true);
     (void)installed;
-    AccessibleSelection::offerOverAtspi();
+    atspibridge::extend();
 }
 
 void FileListAnnouncer::markChanged(FileListBox* list, int entry)

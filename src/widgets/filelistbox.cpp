@@ -2,6 +2,7 @@
 
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "widgets/shownname.h"
 #include "widgets/viewmarks.h"
 #include "widgets/waitcursor.h"
 
@@ -288,7 +289,7 @@ void FileListBox::paintEvent(QPaintEvent*)
         const QColor text = colours.color(group, marked ? QPalette::HighlightedText : QPalette::Text);
         painter.setPen(text);
         painter.drawText(row.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                         files::displayName(names_[static_cast<std::size_t>(i)]));
+                         shownName(names_[static_cast<std::size_t>(i)]));
         if (i == caret_ && hasFocus())
             viewmarks::drawFocusMark(painter, row, text);
     }

@@ -1,5 +1,7 @@
 #include "widgets/lcdpanel.h"
 
+#include "widgets/spokentext.h"
+
 #include <QPainter>
 #include <QPolygonF>
 
@@ -135,7 +137,7 @@ void LcdPanel::setText(const QString& text)
     if (text == text_)
         return;
     text_ = text;
-    setAccessibleDescription(text_);
+    setAccessibleDescription(spokenText(text_));
     update();
 }
 

@@ -1,12 +1,16 @@
 #include "widgets/maskedit.h"
 
 #include "platform/dialogs.h"
+#include "widgets/maskeditaccessible.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace editmask {
 
@@ -87,6 +91,7 @@ bool isLeaveByUser(Qt::FocusReason reason)
 MaskEdit::MaskEdit(QWidget* parent)
     : QLineEdit(parent)
 {
+    maskedit::installAccessible();
     // Every change goes through the mask: no context menu, drops or input methods that
     // would put text in past it.
     setContextMenuPolicy(Qt::NoContextMenu);
@@ -173,6 +178,40 @@ void MaskEdit::blankSelectionOrAt(int position)
         shown[position] = mask_.blank;
         showShaped(shown, position);
     }
+}
+
+bool MaskEdit::typeOver(int start, int end, const QString& typed)
+{
+    if (isReadOnly())
+        return false;
+    QString shown = text();
+    const int positions = qMin(mask_.size(), int(shown.size()));
+    start = std::clamp(start, 0, positions);
+    end = std::clamp(end, start, positions);
+    shown.replace(start, end - start, QString(end - start, mask_.blank));
+    int at = start;
+    for (const QChar c : typed) {
+        if (!isDigitKey(c) || at >= positions) {
+            beep();
+            return false;
+        }
+        shown[at++] = c;
+    }
+    showShaped(shown, at);
+    return true;
+}
+
+// Measured from the cursor's rectangle, which the line edit draws centred on the cursor's place.
+QRect MaskEdit::characterRect(int position) const
+{
+    const QString shown = displayText();
+    if (position < 0 || position >= shown.size())
+        return {};
+    const QFontMetrics metrics(font());
+    const QRect cursor = cursorRect();
+    const int x = cursor.center().x() + metrics.horizontalAdvance(shown.left(position))
+                  - metrics.horizontalAdvance(shown.left(cursorPosition()));
+    return QRect(x, cursor.top(), metrics.horizontalAdvance(shown.at(position)), metrics.height());
 }
 
 void MaskEdit::pasteTyped()

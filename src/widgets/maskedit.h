@@ -6,6 +6,7 @@
 // digit or the mask's blank character.
 
 #include <QLineEdit>
+#include <QRect>
 #include <QString>
 
 namespace editmask {
@@ -55,6 +56,14 @@ public:
     // The characters as shown, blanks included.
     QString rawText() const { return displayPending_ ? assigned_ : text(); }
     QString readThroughMask() const;
+
+    // An edit as the keys make one, for assistive tools: the positions from start to end
+    // blanked, then typed from start. A character that is no digit or falls past the positions
+    // refuses the whole edit (with a beep), and a read-only field refuses every edit; a refused
+    // edit changes nothing.
+    bool typeOver(int start, int end, const QString& typed);
+    // Where the character at position is drawn, in the field's coordinates; empty past the text.
+    QRect characterRect(int position) const;
 
     // True from leaving the field with a blank position until the field has taken the focus
     // back and reported it; an owner can refuse a click that took the focus meanwhile.

@@ -1,5 +1,7 @@
 #include "widgets/progressbar.h"
 
+#include "widgets/atspibridge.h"
+
 #include <algorithm>
 
 namespace {
@@ -10,6 +12,7 @@ constexpr int kShownRange = 1000;
 
 ProgressBar::ProgressBar(QWidget* parent) : QProgressBar(parent)
 {
+    atspibridge::extend();  // its value is read-only to assistive tools, as Qt marks it
     setRange(0, kShownRange);
     setTextVisible(false);
     refresh();

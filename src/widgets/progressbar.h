@@ -2,7 +2,8 @@
 
 // A progress bar that keeps its range and position as plain numbers and redraws only when what
 // it shows changes: a batch may advance it once per file, and the native bar costs microseconds
-// per change even when nothing would be drawn differently.
+// per change even when nothing would be drawn differently. Assistive tools read its value and
+// cannot change it.
 
 #include <QProgressBar>
 

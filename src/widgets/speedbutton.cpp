@@ -1,9 +1,64 @@
 #include "widgets/speedbutton.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QKeyEvent>
+
+namespace {
+
+// Qt's own tool button clicks inside the tool's call; this one clicks from the event loop.
+class SpeedButtonAccessible : public QAccessibleWidget
+{
+public:
+    explicit SpeedButtonAccessible(SpeedButton* button) : QAccessibleWidget(button, QAccessible::Button) {}
+
+    QString text(QAccessible::Text kind) const override
+    {
+        const QString text = QAccessibleWidget::text(kind);
+        return kind == QAccessible::Name && text.isEmpty() ? button()->text().remove(QLatin1Char('&')) : text;
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.pressed = button()->isDown();
+        return state;
+    }
+
+    QStringList actionNames() const override
+    {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (button()->isEnabled())
+            names.prepend(pressAction());
+        return names;
+    }
+
+    void doAction(const QString& name) override
+    {
+        if (name != pressAction())
+            return QAccessibleWidget::doAction(name);
+        if (button()->isEnabled())
+            QMetaObject::invokeMethod(button(), &QAbstractButton::click, Qt::QueuedConnection);
+    }
+
+private:
+    SpeedButton* button() const { return static_cast<SpeedButton*>(widget()); }
+};
+
+QAccessibleInterface* speedButtonFactory(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("SpeedButton"))
+        if (auto* button = qobject_cast<SpeedButton*>(object))
+            return new SpeedButtonAccessible(button);  // Qt's accessibility cache owns it
+    return nullptr;
+}
+
+}  // namespace
 
 SpeedButton::SpeedButton(QWidget* parent) : QToolButton(parent)
 {
+    static const bool installed = (QAccessible::installFactory(speedButtonFactory), true);
+    (void)installed;
     setFocusPolicy(Qt::TabFocus);
 }
 

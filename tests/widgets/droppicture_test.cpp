@@ -6,6 +6,8 @@
 #include <QAccessibleActionInterface>
 #include <QTest>
 
+#include <memory>
+
 namespace {
 
 // A shown picture whose owner accepts drops while accept is set, counting the drops.
@@ -59,11 +61,28 @@ TEST_F(KeyboardPicture, APushButtonToAssistiveToolsWhoseOneActionDrops)
     QAccessibleActionInterface* actions = iface->actionInterface();
     ASSERT_NE(actions, nullptr);
     ASSERT_EQ(actions->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+    // The drop comes once the tool has its answer, from the event loop: it may open a box.
     actions->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(drops, 0);
+    QCoreApplication::processEvents();
     EXPECT_EQ(drops, 1);
     accept = false;
     actions->doAction(QAccessibleActionInterface::pressAction());
+    QCoreApplication::processEvents();
     EXPECT_EQ(drops, 1) << "refused as a drag over it would be";
+}
+
+// The picture can be gone by the time the event loop runs: nothing is dropped then.
+TEST(PictureGone, APressOnAPictureThatIsGoneDropsNothing)
+{
+    int drops = 0;
+    auto picture = std::make_unique<DropPicture>();
+    QObject::connect(picture.get(), &DropPicture::dragOver, [](bool* ok) { *ok = true; });
+    QObject::connect(picture.get(), &DropPicture::dropped, [&drops] { ++drops; });
+    QAccessible::queryAccessibleInterface(picture.get())->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    picture.reset();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(drops, 0);
 }
 
 TEST_F(KeyboardPicture, TheFocusMarkShowsWhileItHasTheFocus)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QLineEdit>
 #include <QTest>
 
 
@@ -67,6 +68,9 @@ TEST_F(AccessibleList, AListOfEntriesNamedAsShown)
 
 TEST_F(AccessibleList, StatesFollowTheMarksAndTheCaret)
 {
+    list.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
+    list.setFocus();
     list.setSelected(1, true);
     list.setCaret(3);
     for (int i = 0; i < 5; ++i) {
@@ -78,6 +82,56 @@ TEST_F(AccessibleList, StatesFollowTheMarksAndTheCaret)
     }
     list.resize(150, 13 * 2 + 2 * list.frameWidth());
     EXPECT_TRUE(iface->child(4)->state().offscreen);
+
+    // The caret's entry has the focus only while the list has it.
+    QLineEdit other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    ASSERT_FALSE(list.hasFocus());
+    for (int i = 0; i < 5; ++i)
+        EXPECT_FALSE(iface->child(i)->state().focused) << i;
+    EXPECT_EQ(iface->focusChild(), nullptr);
+}
+
+// A name with a tab, a line feed, an escape or U+009C reads as the list draws it: the same row
+// as a name with a blank, or with the replacement character a byte that is no UTF-8 shows as.
+TEST(AccessibleListNames, ControlCharactersReadAsTheListDrawsThem)
+{
+    const struct
+    {
+        const char* name;
+        const char* shown;
+    } cases[] = {
+        {"tab\there.txt", "tab here.txt"},
+        {"zeile\numbruch.txt", "zeile umbruch.txt"},
+        {"wagen\rrad.txt", "wagen rad.txt"},
+        {"esc\x1b[31m.txt", "esc\xEF\xBF\xBD[31m.txt"},
+        {"ende\xC2\x9Cweg.txt", "ende\xEF\xBF\xBDweg.txt"},
+        {"absatz\xE2\x80\xA8zwei.txt", "absatz zwei.txt"},
+        {"glocke\x07.txt", "glocke\xEF\xBF\xBD.txt"},
+    };
+    for (const auto& c : cases) {
+        // The name in one list, the text it should read as in another; both drawn alike.
+        TempTree named, plain;
+        named.file(c.name);
+        plain.file(c.shown);
+        FileListBox lists[2];
+        for (FileListBox& list : lists) {
+            list.setFocusPolicy(Qt::NoFocus);  // drawn alike: neither with the focus
+            list.setItemHeight(13);
+            list.resize(200, 40);
+            list.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+        }
+        lists[0].setDirectory(named.root());
+        lists[1].setDirectory(plain.root());
+        QAccessibleInterface* entry = QAccessible::queryAccessibleInterface(&lists[0])->child(0);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->text(QAccessible::Name), QString::fromUtf8(c.shown)) << c.shown;
+        const auto row = [](FileListBox& list) { return list.viewport()->grab(list.entryRect(0)).toImage(); };
+        EXPECT_EQ(row(lists[0]), row(lists[1])) << c.shown;
+    }
 }
 
 TEST_F(AccessibleList, TheSelectionThroughTheTableInterface)

@@ -1,9 +1,11 @@
-// AT-SPI's Selection interface on Qt's own accessibility bridge. Qt's bridge answers for every
-// accessible object under one D-Bus path; it is wrapped here by an object that answers the
-// Selection calls (and adds the interface to the object's list) for the objects that offer an
-// AccessibleSelection, and hands every other call to Qt's bridge unchanged.
+// Qt's bridge answers for every accessible object under one D-Bus path; it is wrapped here by an
+// object that looks at each call first, answers what it adds (widgets/atspibridge.h) and hands
+// every other call to Qt's bridge unchanged.
+
+#include "widgets/atspibridge.h"
 
 #include "widgets/accessibleselection.h"
+#include "widgets/atspicalls_linux.h"
 
 #include <QAccessible>
 #include <QCoreApplication>
@@ -22,6 +24,8 @@ const QString bridgeConnection = QStringLiteral("a11y");
 const QString objectsPath = QStringLiteral("/org/a11y/atspi/accessible");
 const QString selectionInterface = QStringLiteral("org.a11y.atspi.Selection");
 const QString accessibleInterface = QStringLiteral("org.a11y.atspi.Accessible");
+const QString actionInterface = QStringLiteral("org.a11y.atspi.Action");
+const QString valueInterface = QStringLiteral("org.a11y.atspi.Value");
 const QString propertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
 const QString nullPath = QStringLiteral("/org/a11y/atspi/null");
 
@@ -35,22 +39,19 @@ QAccessibleInterface* interfaceAt(const QString& path)
     return ok ? QAccessible::accessibleInterface(id) : nullptr;
 }
 
-AccessibleSelection* selectionAt(const QString& path)
-{
-    return dynamic_cast<AccessibleSelection*>(interfaceAt(path));
-}
-
 QString pathOf(QAccessibleInterface* object)
 {
     return object ? objectsPath + QLatin1Char('/') + QString::number(QAccessible::uniqueId(object)) : nullPath;
 }
 
-// The interfaces Qt's bridge names for an object, and Selection.
-QStringList interfacesOf(QAccessibleInterface* object)
+// The interfaces Qt's bridge names for an object, with Selection where it is offered and
+// without Action where no action is left.
+QStringList interfacesOf(QAccessibleInterface& object)
 {
     QStringList names{accessibleInterface, QStringLiteral("org.a11y.atspi.Component")};
+    if (!atspicalls::actionNames(object).isEmpty())
+        names << actionInterface;
     const struct { QAccessible::InterfaceType type; const char* name; } known[] = {
-        {QAccessible::ActionInterface, "org.a11y.atspi.Action"},
         {QAccessible::TextInterface, "org.a11y.atspi.Text"},
         {QAccessible::EditableTextInterface, "org.a11y.atspi.EditableText"},
         {QAccessible::ValueInterface, "org.a11y.atspi.Value"},
@@ -58,22 +59,28 @@ QStringList interfacesOf(QAccessibleInterface* object)
         {QAccessible::TableCellInterface, "org.a11y.atspi.TableCell"},
     };
     for (const auto& k : known)
-        if (object->interface_cast(k.type))
+        if (object.interface_cast(k.type))
             names << QString::fromLatin1(k.name);
-    names << selectionInterface;
+    if (dynamic_cast<AccessibleSelection*>(&object))
+        names << selectionInterface;
     return names;
 }
 
-class SelectionBridge : public QDBusVirtualObject, public QAccessible::ActivationObserver
+bool refuse(const QDBusMessage& message, const QDBusConnection& bus, const QString& error)
+{
+    return bus.send(message.createErrorReply(error, QStringLiteral("%1.%2 refused").arg(message.interface(), message.member())));
+}
+
+class BridgeExtension : public QDBusVirtualObject, public QAccessible::ActivationObserver
 {
 public:
-    explicit SelectionBridge(QObject* parent) : QDBusVirtualObject(parent)
+    explicit BridgeExtension(QObject* parent) : QDBusVirtualObject(parent)
     {
         QAccessible::installActivationObserver(this);
         if (QAccessible::isActive())
             wrapLater();
     }
-    ~SelectionBridge() override { QAccessible::removeActivationObserver(this); }
+    ~BridgeExtension() override { QAccessible::removeActivationObserver(this); }
 
     // Qt's bridge registers its objects right after it reports itself active.
     void accessibilityActiveChanged(bool active) override
@@ -86,10 +93,14 @@ public:
 
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override
     {
-        if (AccessibleSelection* selection = selectionAt(message.path()))
-            if (answer(*selection, message, connection))
-                return true;
-        return qt_ && qt_->handleMessage(message, connection);
+        if (!qt_)
+            return false;
+        QAccessibleInterface* object = interfaceAt(message.path());
+        if (const QString error = atspicalls::refusal(atspicalls::callOf(message), object); !error.isEmpty())
+            return refuse(message, connection, error);
+        if (object && answer(*object, message, connection))
+            return true;
+        return qt_->handleMessage(message, connection);
     }
 
 private:
@@ -109,21 +120,30 @@ private:
         bus.registerVirtualObject(objectsPath, this, QDBusConnection::SubPath);
     }
 
-    static bool answer(AccessibleSelection& selection, const QDBusMessage& message, const QDBusConnection& bus)
+    // The calls answered here; false hands the call on to Qt's bridge.
+    bool answer(QAccessibleInterface& object, const QDBusMessage& message, const QDBusConnection& bus)
+    {
+        const QString& interface = message.interface();
+        const QVariantList in = message.arguments();
+        const QString target = interface == propertiesInterface ? in[0].toString() : interface;
+        auto* selection = dynamic_cast<AccessibleSelection*>(&object);
+        if (target == accessibleInterface && message.member() == QLatin1String("GetInterfaces"))
+            return (selection || atspicalls::isReadOnlyValue(object)) && bus.send(message.createReply(QVariant(interfacesOf(object))));
+        if (target == selectionInterface)  // offered, or refused before
+            return answerSelection(*selection, message, bus);
+        if (interface == actionInterface)
+            return answerAction(message, bus);
+        if (interface == valueInterface)
+            return answerValue(object, message, bus);
+        return false;
+    }
+
+    static bool answerSelection(AccessibleSelection& selection, const QDBusMessage& message, const QDBusConnection& bus)
     {
         const QString member = message.member();
-        const QVariantList in = message.arguments();
-        if (message.interface() == accessibleInterface && member == QLatin1String("GetInterfaces"))
-            return bus.send(message.createReply(QVariant(interfacesOf(interfaceAt(message.path())))));
-        if (message.interface() == propertiesInterface && member == QLatin1String("Get") && in.size() == 2
-            && in[0].toString() == selectionInterface) {
-            if (in[1].toString() != QLatin1String("NSelectedChildren"))
-                return false;
+        if (message.interface() == propertiesInterface)  // its one property, NSelectedChildren
             return bus.send(message.createReply(QVariant::fromValue(QDBusVariant(selection.selectedChildCount()))));
-        }
-        if (message.interface() != selectionInterface)
-            return false;
-        const int n = in.isEmpty() ? -1 : in[0].toInt();
+        const int n = message.arguments().value(0).toInt();
         if (member == QLatin1String("GetSelectedChild")) {
             QDBusArgument reference;
             reference.beginStructure();
@@ -144,8 +164,6 @@ private:
             result = selection.selectAll();
         else if (member == QLatin1String("ClearSelection"))
             result = selection.clearSelection();
-        else
-            return false;
         return bus.send(message.createReply(QVariant(result)));
     }
 
@@ -155,15 +173,39 @@ private:
         return child && child->parent() && selection.deselectChild(child->parent()->indexOfChild(child));
     }
 
+    // An action is answered before it is done. Qt's bridge (which numbers the actions as
+    // atspicalls::actionNames does) does it later, from the event loop, handed a connection that
+    // does not exist, so that its own answer goes nowhere.
+    bool answerAction(const QDBusMessage& message, const QDBusConnection& bus)
+    {
+        if (message.member() != QLatin1String("DoAction"))
+            return false;
+        bus.send(message.createReply(QVariant(true)));
+        QMetaObject::invokeMethod(this, [this, message] {
+            if (qt_)
+                qt_->handleMessage(message, QDBusConnection(QStringLiteral("zimro-answered")));
+        }, Qt::QueuedConnection);
+        return true;
+    }
+
+    // The current value set by a method, which Qt's bridge knows only as a property.
+    static bool answerValue(QAccessibleInterface& object, const QDBusMessage& message, const QDBusConnection& bus)
+    {
+        if (message.member() != QLatin1String("SetCurrentValue") || !object.valueInterface())
+            return false;
+        object.valueInterface()->setCurrentValue(message.arguments().at(0).toDouble());
+        return bus.send(message.createReply());
+    }
+
     QPointer<QDBusVirtualObject> qt_;
 };
 
 }  // namespace
 
-void AccessibleSelection::offerOverAtspi()
+void atspibridge::extend()
 {
     if (!QCoreApplication::instance())
         return;
-    static const bool offered = (new SelectionBridge(QCoreApplication::instance()), true);  // the application owns it
-    (void)offered;
+    static const bool extended = (new BridgeExtension(QCoreApplication::instance()), true);  // the application owns it
+    (void)extended;
 }

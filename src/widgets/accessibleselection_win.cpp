@@ -1,4 +1,0 @@
-#include "widgets/accessibleselection.h"
-
-// Windows' assistive tools take the marks through Qt's table interface.
-void AccessibleSelection::offerOverAtspi() {}
