@@ -56,3 +56,11 @@ QRect frameToFit(const QRect& frame, const QList<QRect>& screens)
     }
     return fitted;
 }
+
+QRect frameToStore(const QRect& frameNow, const QRect& fitted, const QRect& read)
+{
+    const auto side = [](int now, int asFitted, int asRead) { return now == asFitted ? asRead : now; };
+    return {side(frameNow.x(), fitted.x(), read.x()), side(frameNow.y(), fitted.y(), read.y()),
+            side(frameNow.width(), fitted.width(), read.width()),
+            side(frameNow.height(), fitted.height(), read.height())};
+}

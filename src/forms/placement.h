@@ -3,8 +3,9 @@
 // The rules that keep a stored window position where a person can reach it: a position whose
 // frame would lie wholly off the screens is not taken, and a position whose title bar would
 // lie off every screen is not stored, and a window larger than the screen it opens on is made
-// to fit it. Where the window system keeps window positions to itself
-// (Wayland: the compositor places every window), the position taken at start is stored again.
+// to fit it while it is there, the file keeping the size the user gave it. Where the window
+// system keeps window positions to itself (Wayland: the compositor places every window), the
+// position taken at start is stored again.
 
 #include <QList>
 #include <QPoint>
@@ -34,3 +35,8 @@ QRect screenAreaFor(const QRect& frame, const QList<QRect>& screens);
 // The frame to take at start: on each axis where it is longer than the area it opens on, it
 // is reduced to the area's length and moved onto it; every other side stays as it is.
 QRect frameToFit(const QRect& frame, const QList<QRect>& screens);
+
+// The frame to store at the end: each of its left, top, width and height that the window still
+// has as fitted at start is the one read before the fitting, so that the fitting is not stored
+// and a larger screen shows the size read again; what the user changed since is the window's.
+QRect frameToStore(const QRect& frameNow, const QRect& fitted, const QRect& read);

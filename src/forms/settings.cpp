@@ -172,18 +172,19 @@ void TDFINI::ReadINI()
     }
     // A window larger than its screen would keep part of itself, the button column at its
     // right edge among it, out of reach: it is made to fit, whatever the size read or designed.
-    const QRect fitted = frameToFit(QRect(owner_->pos(), owner_->size().grownBy(frame)), screens);
-    owner_->resize(fitted.size().shrunkBy(frame));
-    if (saveWinPos_ != swpNone && fitted.topLeft() != owner_->pos()) {
-        takenPos_ = fitted.topLeft();
-        owner_->move(*takenPos_);
-    }
+    // The fitting belongs to this screen, not to the file (see WriteINI).
+    const QRect read(owner_->pos(), owner_->size().grownBy(frame));
+    fit_ = Fit{read, frameToFit(read, screens)};
+    owner_->resize(fit_->fitted.size().shrunkBy(frame));
+    if (saveWinPos_ != swpNone)
+        owner_->move(fit_->fitted.topLeft());
     if (OnReadINI)
         OnReadINI();
 }
 
 // Where the window system keeps positions to itself, the position taken at the read is
-// written back; the height and width are the window's own either way.
+// written back; the height and width are the window's own either way. What the window still
+// has of the fitting to a small screen is written as it was read.
 void TDFINI::WriteINI()
 {
     takeNameAsCaption();
@@ -192,18 +193,20 @@ void TDFINI::WriteINI()
     const QRect placement = restoredPlacement();
     owner_->setWindowState(owner_->windowState() & ~abnormalStates);
     const QMargins frame = outerFrame();
+    QRect outer(placement.topLeft(), placement.size().grownBy(frame));
+    if (fit_)
+        outer = frameToStore(outer, fit_->fitted, fit_->read);
     if (saveWinPos_ != swpNone) {
-        const QPoint position =
-            positionToStore(QRect(placement.topLeft(), placement.size().grownBy(frame)),
-                            windowsystem::windowPositionsKnown(), takenPos_.value_or(placement.topLeft()),
-                            designedPos_.value_or(placement.topLeft()), frame.top(),
-                            windowsystem::availableScreenAreas());
+        const QPoint position = positionToStore(outer, windowsystem::windowPositionsKnown(),
+                                                takenPos_.value_or(outer.topLeft()),
+                                                designedPos_.value_or(outer.topLeft()), frame.top(),
+                                                windowsystem::availableScreenAreas());
         INIWriteInteger(placementSection, caption_ + "_Top", position.y());
         INIWriteInteger(placementSection, caption_ + "_Left", position.x());
     }
     if (saveWinPos_ == swpSizePosition) {
-        INIWriteInteger(placementSection, caption_ + "_Height", placement.height() + frame.top() + frame.bottom());
-        INIWriteInteger(placementSection, caption_ + "_Width", placement.width() + frame.left() + frame.right());
+        INIWriteInteger(placementSection, caption_ + "_Height", outer.height());
+        INIWriteInteger(placementSection, caption_ + "_Width", outer.width());
     }
     if (OnWriteINI)
         OnWriteINI();

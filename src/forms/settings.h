@@ -66,7 +66,8 @@ public:
 
     // Restores the owner's placement, fitted to the screen it opens on, then calls OnReadINI.
     void ReadINI();
-    // Sets the owner back to its normal state, stores its placement, then calls OnWriteINI.
+    // Sets the owner back to its normal state, stores its placement (what it still has of the
+    // fitting as it was read), then calls OnWriteINI.
     // Throws EIniFileException at the first value that cannot be written.
     void WriteINI();
 
@@ -94,6 +95,11 @@ private:
     QMargins designedFrame_;
     std::optional<QMargins> frame_;  // measured at first use, then kept
     std::optional<QPoint> designedPos_;  // the owner's position before the first read
-    std::optional<QPoint> takenPos_;     // the position taken at the read
+    std::optional<QPoint> takenPos_;     // the position taken at the read, before any fitting
+    struct Fit
+    {
+        QRect read, fitted;  // the outer frame as read, and as fitted to the screen
+    };
+    std::optional<Fit> fit_;
     std::optional<QPoint> normalPos_;  // the owner's last position in its normal state
 };

@@ -50,6 +50,17 @@ void setHint(QWidget* control, const QString& hint);
 QString filterTextFor(const QString& extension);
 QString allFilesFilterText();
 
+// Where the columns of the client area stand at a client width: the tree and the list at the
+// left edge, the slider and the button panel at the right. Narrower than designed, the list
+// and then the tree give up the room, first down to a least width each, then wholly, and the
+// controls between the list and the slider move left by as much (middleShift), so that
+// nothing overlaps down to the width of those controls, the slider and the panel.
+struct ClientColumns
+{
+    int treeWidth, listWidth, middleShift, sliderLeft, panelLeft;
+};
+ClientColumns clientColumns(int clientWidth);
+
 class TForm1 : public QMainWindow
 {
     Q_OBJECT

@@ -30,7 +30,9 @@
 #include <QShortcut>
 #include <QToolButton>
 
+#include <algorithm>
 #include <type_traits>
+#include <utility>
 
 namespace {
 
@@ -40,6 +42,12 @@ constexpr int kTreeWidth = 145;
 constexpr int kListWidth = 152;
 constexpr int kSliderWidth = 41;
 constexpr int kPanelWidth = 37;
+// Below the designed width the tree and the list keep at least this much while they can.
+constexpr int kLeastColumnWidth = 60;
+// The designed left edges of the controls between the list and the slider.
+constexpr int kImage1Left = 304;
+constexpr int kImage2Left = 488;
+constexpr int kBarsLeft = 312;
 
 // The name fields' larger font is sized so that the desktop's sans, wider than the designed
 // one, still fits the designed fields.
@@ -126,19 +134,19 @@ void TForm1::createPictures()
 {
     Image1 = named(new DropPicture(client_), "Image1", QStringLiteral("Datei umbenennen"));
     Image1->setPixmap(picture(QStringLiteral("rename")));
-    Image1->setGeometry(304, 16, 100, 100);
+    Image1->setGeometry(kImage1Left, 16, 100, 100);
     Image2 = named(new DropPicture(client_), "Image2", QStringLiteral("Datei löschen"));
     Image2->setPixmap(picture(QStringLiteral("delete")));
-    Image2->setGeometry(488, 24, 100, 100);
+    Image2->setGeometry(kImage2Left, 24, 100, 100);
     Image2->setAutoDrag(true);
     ProgressBar1 = named(new ProgressBar(client_), "ProgressBar1", QStringLiteral("Fortschritt"));
-    ProgressBar1->setGeometry(312, 136, 273, 17);
+    ProgressBar1->setGeometry(kBarsLeft, 136, 273, 17);
 }
 
 void TForm1::createNameGroup()
 {
     GroupBox1 = named(new QGroupBox(QStringLiteral("Der erste neue Name würde lauten: "), client_), "GroupBox1");
-    GroupBox1->setGeometry(312, 176, 273, 73);
+    GroupBox1->setGeometry(kBarsLeft, 176, 273, 73);
     Edit1 = nameField<QLineEdit>(GroupBox1, "Edit1", QStringLiteral("Präfix"), {8, 25, 113, 32});
     MaskEdit1 = nameField<MaskEdit>(GroupBox1, "MaskEdit1", QStringLiteral("Nummer"), {128, 25, 57, 32});
     MaskEdit1->setEditMask(QStringLiteral("!90000;1;0"));
@@ -256,16 +264,38 @@ void TForm1::wireControls()
     connect(Image2, &DropPicture::dropped, this, [this] { dialogs::runShowingErrors([this] { Image2DragDrop(); }); });
 }
 
+ClientColumns clientColumns(int clientWidth)
+{
+    ClientColumns c{kTreeWidth, kListWidth, 0, clientWidth - kPanelWidth - kSliderWidth, clientWidth - kPanelWidth};
+    int missing = std::max(0, kClientWidth - clientWidth);
+    const auto give = [&missing](int& width, int least) {
+        const int given = std::clamp(width - least, 0, missing);
+        width -= given;
+        missing -= given;
+    };
+    give(c.listWidth, kLeastColumnWidth);
+    give(c.treeWidth, kLeastColumnWidth);
+    give(c.listWidth, 0);
+    give(c.treeWidth, 0);
+    c.middleShift = kTreeWidth + kListWidth - c.treeWidth - c.listWidth;
+    return c;
+}
+
 void TForm1::layoutAlignedControls()
 {
     // The tree takes the left edge and the list the strip beside it; the button panel takes
-    // the right edge and the slider the strip beside it. Everything else keeps its place.
+    // the right edge and the slider the strip beside it. Everything else keeps its place, or
+    // below the designed width moves left as far as the list and the tree gave way.
     const int h = client_->height();
-    const int w = client_->width();
-    dir->setGeometry(0, 0, kTreeWidth, h);
-    FileListBox1->setGeometry(kTreeWidth, 0, kListWidth, h);
-    Panel1->setGeometry(w - kPanelWidth, 0, kPanelWidth, h);
-    RxSlider1->setGeometry(w - kPanelWidth - kSliderWidth, 0, kSliderWidth, h);
+    const ClientColumns c = clientColumns(client_->width());
+    dir->setGeometry(0, 0, c.treeWidth, h);
+    FileListBox1->setGeometry(c.treeWidth, 0, c.listWidth, h);
+    Panel1->setGeometry(c.panelLeft, 0, kPanelWidth, h);
+    RxSlider1->setGeometry(c.sliderLeft, 0, kSliderWidth, h);
+    const std::pair<QWidget*, int> middle[] = {
+        {Image1, kImage1Left}, {Image2, kImage2Left}, {ProgressBar1, kBarsLeft}, {GroupBox1, kBarsLeft}};
+    for (const auto& [control, left] : middle)
+        control->move(left - c.middleShift, control->y());
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)

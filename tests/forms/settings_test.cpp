@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include <pwd.h>
@@ -168,17 +169,53 @@ TEST_F(SettingsTest, APositionWithTheTitleBarOffEveryScreenIsNotStored)
               "[WinPos]\r\nZIMRO_Top=45\r\nZIMRO_Left=4\r\nZIMRO_Height=400\r\nZIMRO_Width=500\r\n[Ton]\r\nAnAus=0\r\n");
 }
 
-// The size stored is the window's: a stored size larger than the screen is not written back.
-TEST_F(SettingsTest, ASizeMadeToFitTheScreenIsTheOneStored)
+// The fitting to a smaller screen is used, not stored: what the window still has of it is
+// written as it was read, so that a larger screen shows the size read again; what the user
+// changed since is the window's own.
+TEST_F(SettingsTest, ASizeFittedToTheScreenIsUsedButNotStored)
 {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const std::string tall = std::to_string(screen.height() + 100);
+    const struct
+    {
+        const char* what;
+        std::string stored;
+        QRect fitted;
+        std::function<void(QWidget&)> user;
+        std::string written;  // top, left, height, width
+    } cases[] = {
+        {"too wide, left as fitted", "ZIMRO_Top=45\r\nZIMRO_Left=4\r\nZIMRO_Height=306\r\nZIMRO_Width=90000",
+         {screen.x(), 45, screen.width(), 306}, {}, "45,4,306,90000"},
+        {"too high, left as fitted", "ZIMRO_Top=45\r\nZIMRO_Left=4\r\nZIMRO_Height=" + tall + "\r\nZIMRO_Width=675",
+         {4, screen.y(), 675, screen.height()}, {}, "45,4," + tall + ",675"},
+        {"made narrower", "ZIMRO_Top=45\r\nZIMRO_Left=4\r\nZIMRO_Height=306\r\nZIMRO_Width=90000",
+         {screen.x(), 45, screen.width(), 306}, [](QWidget& w) { w.resize(500 - 8, w.height()); }, "45,4,306,500"},
+        {"moved", "ZIMRO_Top=45\r\nZIMRO_Left=4\r\nZIMRO_Height=306\r\nZIMRO_Width=90000",
+         {screen.x(), 45, screen.width(), 306}, [](QWidget& w) { w.move(100, 60); }, "60,100,306,90000"},
+        {"made lower, as wide as fitted", "ZIMRO_Top=45\r\nZIMRO_Left=4\r\nZIMRO_Height=306\r\nZIMRO_Width=90000",
+         {screen.x(), 45, screen.width(), 306}, [](QWidget& w) { w.resize(w.width(), 200 - 27); }, "45,4,200,90000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        tree.file("ZIMRO.INI", "[WinPos]\r\n" + c.stored + "\r\n");
+        window.move(4, 45);
+        zimro.ReadINI();
+        EXPECT_EQ(outer(), c.fitted);
+        if (c.user)
+            c.user(window);
+        zimro.WriteINI();
+        std::string expected = "[WinPos]\r\nZIMRO_Top=%\r\nZIMRO_Left=%\r\nZIMRO_Height=%\r\nZIMRO_Width=%\r\n[Ton]\r\nAnAus=0\r\n";
+        std::istringstream values(c.written);
+        for (std::string value; std::getline(values, value, ',');)
+            expected.replace(expected.find('%'), 1, value);
+        EXPECT_EQ(tree.read("ZIMRO.INI"), expected);
+    }
+    // Read again on the same screen, the size written is fitted again.
     tree.file("ZIMRO.INI", "[WinPos]\r\nZIMRO_Top=45\r\nZIMRO_Left=4\r\nZIMRO_Height=306\r\nZIMRO_Width=90000\r\n");
     zimro.ReadINI();
-    EXPECT_EQ(outer(), QRect(screen.x(), 45, screen.width(), 306));
     zimro.WriteINI();
-    EXPECT_EQ(tree.read("ZIMRO.INI"), "[WinPos]\r\nZIMRO_Top=45\r\nZIMRO_Left=" + std::to_string(screen.x())
-                                          + "\r\nZIMRO_Height=306\r\nZIMRO_Width=" + std::to_string(screen.width())
-                                          + "\r\n[Ton]\r\nAnAus=0\r\n");
+    zimro.ReadINI();
+    EXPECT_EQ(outer(), QRect(screen.x(), 45, screen.width(), 306));
 }
 
 TEST_F(SettingsTest, ExistingFileKeepsEverythingButTheValues)

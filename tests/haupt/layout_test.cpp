@@ -61,6 +61,40 @@ TEST_F(Form1Test, ResizingGrowsTheAlignedControlsOnly)
     EXPECT_EQ(form->GroupBox1->geometry(), QRect(312, 176, 273, 73));
 }
 
+// Narrower than designed (a small screen, or the user's hand), the list gives up the room
+// first, then the tree; the controls between the list and the slider move left with it, so
+// that no two controls overlap until nothing is left of the list and the tree.
+TEST_F(Form1Test, NarrowerThanDesignedNoControlsOverlap)
+{
+    const struct
+    {
+        int width, tree, list;
+    } cases[] = {
+        {667, 145, 152}, {632, 145, 117},  // 1280 px at 200 %
+        {575, 145, 60},  {500, 70, 60},    {430, 60, 0}, {370, 0, 0},
+    };
+    form->show();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        form->centralWidget()->resize(c.width, 260);
+        EXPECT_EQ(form->dir->width(), c.tree);
+        EXPECT_EQ(form->FileListBox1->width(), c.list);
+        EXPECT_EQ(form->Panel1->geometry().right(), c.width - 1);
+        QList<QWidget*> controls{form->dir, form->FileListBox1, form->Image1, form->Image2,
+                                 form->ProgressBar1, form->GroupBox1, form->RxSlider1, form->Panel1};
+        controls.removeIf([](QWidget* w) { return w->width() == 0; });
+        for (QWidget* a : controls) {
+            EXPECT_GE(a->x(), 0) << a->objectName().toStdString();
+            for (QWidget* b : controls)
+                EXPECT_TRUE(a == b || !a->geometry().intersects(b->geometry()))
+                    << a->objectName().toStdString() << " over " << b->objectName().toStdString();
+        }
+    }
+    form->centralWidget()->resize(667, 260);
+    EXPECT_EQ(form->Image1->geometry(), QRect(304, 16, 100, 100)) << "back at the designed width, all as designed";
+    EXPECT_EQ(form->GroupBox1->geometry(), QRect(312, 176, 273, 73));
+}
+
 TEST_F(Form1Test, TheMenuHoldsItsItemsWithoutShortcuts)
 {
     QStringList seen;

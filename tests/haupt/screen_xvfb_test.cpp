@@ -46,34 +46,40 @@ protected:
 
 }  // namespace
 
-TEST_F(SmallScreenTest, TheDesignedAndAStoredSizeAreMadeToFitAndTheFittedOneIsStored)
+// The fitting is used, not stored: the file keeps the size the window was read with, and the
+// next start on this screen fits it again to the same size.
+TEST_F(SmallScreenTest, TheDesignedAndAStoredSizeAreMadeToFitButNotStored)
 {
     QScreen* screen = QGuiApplication::primaryScreen();
     ASSERT_EQ(screen->devicePixelRatio(), 2.0) << "run with QT_SCALE_FACTOR=2";
     ASSERT_EQ(screen->geometry().size(), QSize(640, 400)) << "run on a 1280 x 800 screen";
     const QRect area = screen->availableGeometry();
-    const std::string stored[] = {
-        "",  // the designed size
-        "[WinPos]\r\nZIMRO_Top=45\r\nZIMRO_Left=300\r\nZIMRO_Height=900\r\nZIMRO_Width=1500\r\n",
+    const struct
+    {
+        std::string file;
+        int width, height;  // as read, and as stored at the end
+    } cases[] = {
+        {"", 675, 306},  // the designed size
+        {"[WinPos]\r\nZIMRO_Top=45\r\nZIMRO_Left=300\r\nZIMRO_Height=900\r\nZIMRO_Width=1500\r\n", 1500, 900},
     };
-    for (const std::string& file : stored) {
-        SCOPED_TRACE(file.empty() ? "designed" : "stored");
-        if (!file.empty())
-            tree.file("ZIMRO.INI", file);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.empty() ? "designed" : "stored");
+        form.reset();  // the window before writes its own placement as it goes
+        if (!c.file.empty())
+            tree.file("ZIMRO.INI", c.file);
         restart();
         const QRect frame = form->frameGeometry();
         EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
                                           << frame.height();
         EXPECT_TRUE(area.contains(onScreen(form->Panel1)));
         EXPECT_TRUE(area.contains(onScreen(form->SpeedButton6))) << "\"Ende\" in view";
-        // What is stored gives the window back at the size it had, and fits the screen too.
         const QSize had = form->size();
         form.reset();
         const std::string written = tree.read("ZIMRO.INI");
-        for (const auto& [key, most] : {std::pair{"ZIMRO_Width=", area.width()}, std::pair{"ZIMRO_Height=", area.height()}}) {
+        for (const auto& [key, read] : {std::pair{"ZIMRO_Width=", c.width}, std::pair{"ZIMRO_Height=", c.height}}) {
             const std::size_t at = written.find(key);
             ASSERT_NE(at, std::string::npos) << written;
-            EXPECT_LE(std::stoi(written.substr(at + std::strlen(key))), most) << written;
+            EXPECT_EQ(std::stoi(written.substr(at + std::strlen(key))), read) << written;
         }
         restart();
         EXPECT_EQ(form->size(), had) << written;
