@@ -6,10 +6,17 @@
 
 #include "form1_fixture.h"
 
+#include "forms/info.h"
+#include "forms/zahl.h"
 #include "support/desktop.h"
+#include "widgets/progressbar.h"
 
 #include <QAccessible>
+#include <QClipboard>
 #include <QDeadlineTimer>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QProcess>
 #include <QTest>
 
@@ -69,6 +76,16 @@ protected:
         return run(QStringLiteral("/usr/bin/python3"),
                    {QStringLiteral(ATSPI_LIST_SCRIPT), QString::number(QCoreApplication::applicationPid()),
                     QStringLiteral("Dateien"), entry});
+    }
+
+    // atspi_act.py's lines for the command.
+    QStringList act(const QStringList& command)
+    {
+        return run(QStringLiteral("/usr/bin/python3"),
+                   QStringList{QStringLiteral(ATSPI_ACT_SCRIPT), QString::number(QCoreApplication::applicationPid())}
+                       + command)
+            .trimmed()
+            .split(QLatin1Char('\n'));
     }
 };
 
@@ -228,6 +245,147 @@ TEST_F(ListOverAtspiTest, AScreenReaderMarksThroughTheSelectionAndDropsOnEachPic
         EXPECT_FALSE(tree.exists("fotos/Zebra.txt"));
         EXPECT_TRUE(tree.exists("fotos/\xC3\x84rger.png"));
         EXPECT_TRUE(tree.exists("fotos/Ferien.00001.jpg"));
+    } catch (const std::runtime_error&) {
+        GTEST_SKIP() << "needs python3-gi and gir1.2-atspi-2.0";
+    }
+}
+
+// A one-thread client presses the rename picture, is answered at once, finds the box the press
+// opened and answers it, all over the bus: the first new name is taken, "Ignorieren" goes on to
+// the next file.
+TEST_F(ListOverAtspiTest, APressIsAnsweredAtOnceAndTheBoxItOpensIsAnsweredOverTheBus)
+{
+    try {
+        tree.file("fotos/Ferien.00001.jpg", "vorher");
+        showFolder("fotos/");
+        form->Edit1->setText(QStringLiteral("Ferien."));
+        EXPECT_EQ(act({"select", "a.jpg", "b.jpg"}), QStringList{"2"});
+        dialogs::stopAnswering();  // the real box, for the client to answer
+        const QStringList answered = act({"answer", "Datei umbenennen", "Warnung", "Ignorieren"});
+        ASSERT_EQ(answered.size(), 3) << answered.join('|').toStdString();
+        EXPECT_LT(answered[0].toDouble(), 1.0) << "seconds the press took to return";
+        EXPECT_LT(answered[1].toDouble(), 1.0) << "seconds the answer took to return";
+        EXPECT_EQ(answered[2], "Kann Datei a.jpg nicht umbenennen .Abbrechen ?");
+        EXPECT_TRUE(dialogs::recorded().isEmpty());
+        EXPECT_TRUE(tree.exists("fotos/a.jpg"));
+        EXPECT_EQ(tree.read("fotos/Ferien.00001.jpg"), "vorher");
+        EXPECT_TRUE(tree.exists("fotos/Ferien.00002.jpg"));
+        EXPECT_FALSE(tree.exists("fotos/b.jpg"));
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    } catch (const std::runtime_error&) {
+        GTEST_SKIP() << "needs python3-gi and gir1.2-atspi-2.0";
+    }
+}
+
+// A speed button's press too: the start-number dialog it opens is filled in and closed over the
+// bus, its field taking the text through its mask.
+TEST_F(ListOverAtspiTest, ASpeedButtonsDialogIsFilledInAndClosedOverTheBus)
+{
+    try {
+        TForm2 info(form->Ton1, form.get());
+        TForm3 number(form->MaskEdit1, form->RxSlider1, form.get());
+        form->setDialogs(&info, &number);
+        dialogs::stopAnswering();
+        const QStringList answered = act({"answer", "Anfangszahl manuell eingeben", "ZIMRO", "OK", "Anfangswert", "00042"});
+        ASSERT_GE(answered.size(), 2) << answered.join('|').toStdString();
+        EXPECT_LT(answered[0].toDouble(), 1.0);
+        EXPECT_LT(answered[1].toDouble(), 1.0);
+        EXPECT_EQ(form->RxSlider1->value(), 42);
+        EXPECT_EQ(numberText(), "00042");
+        EXPECT_FALSE(number.isVisible());
+        EXPECT_TRUE(dialogs::recorded().isEmpty());
+    } catch (const std::runtime_error&) {
+        GTEST_SKIP() << "needs python3-gi and gir1.2-atspi-2.0";
+    }
+}
+
+// The number is the slider's to set: no way of the editable text reaches the read-only field,
+// and the next new name carries the slider's number. The progress bar only shows its value.
+TEST_F(ListOverAtspiTest, TheReadOnlyNumberAndTheProgressBarTakeNothingFromOutside)
+{
+    try {
+        QGuiApplication::clipboard()->setText(QStringLiteral("99"));
+        const QStringList written = act({"write", "Nummer", "12ab"});
+        ASSERT_EQ(written.size(), 6) << written.join('|').toStdString();
+        for (const char* way : {"SetTextContents", "InsertText", "DeleteText", "CutText", "PasteText"})
+            EXPECT_TRUE(written.contains(QStringLiteral("%1 org.freedesktop.DBus.Error.UnknownInterface 00001").arg(way)))
+                << way << ": " << written.join('|').toStdString();
+        EXPECT_TRUE(written[5].split(' ').contains("Text"));
+        EXPECT_FALSE(written[5].split(' ').contains("EditableText"));
+        EXPECT_EQ(numberText(), "00001");
+
+        form->Edit1->setText(QStringLiteral("Neu."));
+        form->Edit2->setText(QStringLiteral(".jpg"));
+        mark({"a.jpg"});
+        form->Image1DragDrop();
+        EXPECT_TRUE(tree.exists("fotos/Neu.00001.jpg"));
+
+        const QStringList bar = act({"value", "Fortschritt"});
+        ASSERT_EQ(bar.size(), 6) << bar.join('|').toStdString();
+        EXPECT_TRUE(bar[0].split(' ').contains("Value"));
+        EXPECT_FALSE(bar[0].split(' ').contains("Action"));
+        EXPECT_EQ(bar.mid(1), (QStringList{"DoAction org.freedesktop.DBus.Error.UnknownInterface",
+                                           "Get org.freedesktop.DBus.Error.UnknownInterface",
+                                           "Set org.freedesktop.DBus.Error.PropertyReadOnly",
+                                           "SetCurrentValue org.freedesktop.DBus.Error.PropertyReadOnly", "0"}));
+        EXPECT_EQ(form->ProgressBar1->position(), 0);
+        EXPECT_EQ(form->ProgressBar1->value(), 0);
+    } catch (const std::runtime_error&) {
+        GTEST_SKIP() << "needs python3-gi and gir1.2-atspi-2.0";
+    }
+}
+
+// A Selection call with arguments of any other type or number is refused and marks nothing, so
+// the delete picture then deletes nothing.
+TEST_F(ListOverAtspiTest, ASelectionCallWithOtherArgumentsIsRefusedAndMarksNothing)
+{
+    try {
+        const QStringList answers = act({"badselect"});
+        ASSERT_EQ(answers.size(), 11) << answers.join('|').toStdString();
+        for (int i = 0; i < 10; ++i)
+            EXPECT_TRUE(answers[i].endsWith(" org.freedesktop.DBus.Error.InvalidArgs")) << answers[i].toStdString();
+        EXPECT_EQ(answers[10], "marked 0");
+        EXPECT_EQ(form->FileListBox1->selectedCount(), 0);
+        EXPECT_EQ(act({"press", QString::fromUtf8("Datei löschen")}), QStringList{QString::fromUtf8("Datei löschen")});
+        QTest::qWait(100);
+        EXPECT_EQ(entries().size(), 4u);
+        EXPECT_TRUE(tree.exists("fotos/a.jpg"));
+    } catch (const std::runtime_error&) {
+        GTEST_SKIP() << "needs python3-gi and gir1.2-atspi-2.0";
+    }
+}
+
+// Names with a line feed, a tab, an escape and U+009C (which cut a drawn name off) read as the
+// list draws them, and no name or description anywhere holds a control character.
+TEST_F(ListOverAtspiTest, NamesWithControlCharactersReadAsTheListShowsThem)
+{
+    try {
+        for (const char* name : {"zeile\numbruch.txt", "tab\there.txt", "esc\x1b.txt", "ende\xC2\x9Cweg.txt"})
+            tree.file(std::string("namen/") + name);
+        showFolder("namen/");
+        QStringList names;
+        for (const QJsonValue& name : QJsonDocument::fromJson(act({"names"}).join('\n').toUtf8()).array())
+            names << name.toString();
+        names.sort();
+        EXPECT_EQ(names, (QStringList{QString::fromUtf8("ende\xEF\xBF\xBDweg.txt"), QString::fromUtf8("esc\xEF\xBF\xBD.txt"),
+                                      "tab here.txt", "zeile umbruch.txt"}));
+        EXPECT_EQ(act({"survey"}), QStringList{"1 0 0 2"});
+    } catch (const std::runtime_error&) {
+        GTEST_SKIP() << "needs python3-gi and gir1.2-atspi-2.0";
+    }
+}
+
+TEST_F(ListOverAtspiTest, TheCaretsEntryIsFocusedOnlyWhileTheListHasTheFocus)
+{
+    try {
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        form->FileListBox1->setFocus();
+        form->FileListBox1->setCaret(indexOf("b.jpg"));
+        EXPECT_TRUE(atspi(QStringLiteral("b.jpg")).trimmed().endsWith(" 1"));
+        form->Edit1->setFocus();
+        ASSERT_TRUE(form->Edit1->hasFocus());
+        EXPECT_TRUE(atspi(QStringLiteral("b.jpg")).trimmed().endsWith(" 0"));
     } catch (const std::runtime_error&) {
         GTEST_SKIP() << "needs python3-gi and gir1.2-atspi-2.0";
     }
