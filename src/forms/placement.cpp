@@ -64,3 +64,15 @@ QRect frameToStore(const QRect& frameNow, const QRect& fitted, const QRect& read
             side(frameNow.width(), fitted.width(), read.width()),
             side(frameNow.height(), fitted.height(), read.height())};
 }
+
+QRect frameOverParent(const QSize& frame, const QRect& parentFrame, const QList<QRect>& screens)
+{
+    const QRect area = screenAreaFor(parentFrame, screens);
+    QRect placed(QPoint(), area.isEmpty() ? frame : frame.boundedTo(area.size()));
+    placed.moveCenter(parentFrame.center());
+    if (area.isEmpty())
+        return placed;
+    placed.moveLeft(std::clamp(placed.left(), area.left(), area.right() - placed.width() + 1));
+    placed.moveTop(std::clamp(placed.top(), area.top(), area.bottom() - placed.height() + 1));
+    return placed;
+}

@@ -40,3 +40,8 @@ QRect frameToFit(const QRect& frame, const QList<QRect>& screens);
 // has as fitted at start is the one read before the fitting, so that the fitting is not stored
 // and a larger screen shows the size read again; what the user changed since is the window's.
 QRect frameToStore(const QRect& frameNow, const QRect& fitted, const QRect& read);
+
+// The frame for a window of the given frame size opened over its parent's frame: centred on
+// the parent, and on each axis where it would leave the available area of the parent's screen
+// (screenAreaFor), shrunk to that area's length and moved wholly onto it, title bar and all.
+QRect frameOverParent(const QSize& frame, const QRect& parentFrame, const QList<QRect>& screens);

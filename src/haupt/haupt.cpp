@@ -3,6 +3,7 @@
 #include "forms/dirtree.h"
 #include "forms/info.h"
 #include "forms/settings.h"
+#include "forms/windowplacer.h"
 #include "forms/sound.h"
 #include "forms/zahl.h"
 #include "platform/dates.h"
@@ -16,6 +17,7 @@
 #include "widgets/spokentext.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -46,6 +48,8 @@ TForm1::TForm1(const QString& settingsFile, QWidget* parent) : QMainWindow(paren
 {
     setObjectName(QStringLiteral("Form1"));
     createControls();
+    // The windows opened over this one open on its screen, wholly.
+    qApp->installEventFilter(new WindowPlacer(this));
     ZIMRO = new TDFINI(this, QStringLiteral("ZIMRO"));
     ZIMRO->setINIFileName(settingsFile);
     // Where the window system reports no frame, the designed one: 675 x 306 outside.

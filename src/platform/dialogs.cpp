@@ -154,11 +154,21 @@ private:
     bool escapeCloses_ = false;
 };
 
+// The window a box opens over: the modal one open, else the active one, else, while another
+// program is active (a batch's question), the program's own visible window, so that the box
+// still opens over it and on its screen.
 QWidget* activeParent()
 {
     if (QWidget* modal = QApplication::activeModalWidget())
         return modal;
-    return QApplication::activeWindow();
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget* window : windows) {
+        if (window->isVisible() && !window->parentWidget() && window->windowType() == Qt::Window)
+            return window;
+    }
+    return nullptr;
 }
 
 void toStandardError(const QString& caption, const QString& text)

@@ -89,4 +89,35 @@ TEST(PlacementRules, FrameFittedToItsScreen)
     EXPECT_EQ(frameToFit({0, 0, 9000, 9000}, {}), QRect(0, 0, 9000, 9000)) << "no screens known: as it is";
 }
 
+// A window opened over another is centred on it, then moved and shrunk onto the available
+// area of the parent's screen: the help viewer over the main window near the top of a 1280 x
+// 800 screen beside a larger one, and the same at 200 %.
+TEST(PlacementRules, AWindowOverItsParentLiesOnTheParentsScreen)
+{
+    const QList<QRect> two{QRect(0, 0, 1280, 800), QRect(1280, 100, 1920, 1080)};
+    const QRect main(4, 45, 675, 306);
+    const struct
+    {
+        const char* what;
+        QSize frame;
+        QRect parent, placed;
+    } cases[] = {
+        {"centred where it fits", {319, 245}, main, {182, 75, 319, 245}},
+        {"the help viewer: moved down", {648, 551}, main, {18, 0, 648, 551}},
+        {"near the right edge: moved left", {648, 551}, {700, 300, 560, 306}, {632, 177, 648, 551}},
+        {"near the bottom: moved up", {319, 245}, {4, 700, 675, 306}, {182, 555, 319, 245}},
+        {"higher than the screen: shrunk", {648, 900}, main, {18, 0, 648, 800}},
+        {"on the second screen, below its top", {648, 551}, {1300, 110, 675, 306}, {1314, 100, 648, 551}},
+        {"the parent mostly on the second screen", {648, 551}, {1000, 300, 675, 306}, {1280, 177, 648, 551}},
+    };
+    for (const auto& c : cases) {
+        const QRect placed = frameOverParent(c.frame, c.parent, two);
+        EXPECT_EQ(placed, c.placed) << c.what << ": " << placed.x() << "," << placed.y() << " " << placed.width()
+                                    << "x" << placed.height();
+    }
+    const QList<QRect> small{QRect(0, 0, 640, 400)};
+    EXPECT_EQ(frameOverParent({648, 551}, {0, 45, 640, 306}, small), QRect(0, 0, 640, 400)) << "200 %";
+    EXPECT_EQ(frameOverParent({100, 100}, {0, 0, 300, 300}, {}), QRect(100, 100, 100, 100)) << "no screens known";
+}
+
 }  // namespace

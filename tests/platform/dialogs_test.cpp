@@ -110,6 +110,25 @@ TEST_F(DialogsTest, QuestionShowsWarningWithButtonsInOrderFirstDefaultAndFocused
               dialogs::Yes);
 }
 
+// While another program is active, a box still opens over the program's own visible window,
+// not over no window at all (and so somewhere on some screen).
+TEST_F(DialogsTest, WithNoWindowActiveABoxOpensOverTheProgramsWindow)
+{
+    QWidget hidden;
+    QWidget window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QWidget tool(&window, Qt::Tool);
+    tool.show();
+    QApplication::setActiveWindow(nullptr);
+    ASSERT_EQ(QApplication::activeWindow(), nullptr);
+    onBox([&window](QDialog* box) {
+        EXPECT_EQ(box->parentWidget(), &window);
+        box->close();
+    });
+    dialogs::errorBox(QStringLiteral("Fehler"));
+}
+
 TEST_F(DialogsTest, QuestionIgnoresEscapeAndAnswersCancelToTheCloseBox)
 {
     onBox([](QDialog* box) {
