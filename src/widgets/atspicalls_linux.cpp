@@ -6,6 +6,9 @@
 #include <QDBusMessage>
 #include <QDBusVariant>
 
+#include <algorithm>
+#include <initializer_list>
+
 namespace atspicalls {
 namespace {
 
@@ -148,11 +151,40 @@ QString propertyRefusal(const Call& call, QAccessibleInterface* object)
     return value.metaType().id() == property->settable ? QString() : QLatin1String(invalidArgs);
 }
 
-// A table's cell at (row, column), where Qt's bridge would use it without looking.
-bool hasCell(QAccessibleTableInterface* table, int row, int column)
+bool isOneOf(const QString& member, std::initializer_list<const char*> names)
 {
-    QAccessibleInterface* cell = table->cellAt(row, column);
-    return cell && cell->tableCellInterface();
+    return std::any_of(names.begin(), names.end(), [&member](const char* name) { return member == QLatin1String(name); });
+}
+
+// The rows and columns a table call names exist (a table's own lookups need not expect others),
+// and so does the cell where Qt's bridge would use it without looking.
+bool tableCallHolds(const Call& call, QAccessibleTableInterface& table)
+{
+    const QString& m = call.member;
+    const auto number = [&call](int i) { return call.arguments[i].toInt(); };
+    const auto isRow = [&](int i) { return number(i) >= 0 && number(i) < table.rowCount(); };
+    const auto isColumn = [&](int i) { return number(i) >= 0 && number(i) < table.columnCount(); };
+    const auto isCell = [&table](int row, int column) {
+        QAccessibleInterface* cell = table.cellAt(row, column);
+        return cell && cell->tableCellInterface();
+    };
+    if (isOneOf(m, {"GetAccessibleAt", "GetIndexAt"}))
+        return isRow(0) && isColumn(1);
+    if (isOneOf(m, {"IsSelected", "GetRowExtentAt", "GetColumnExtentAt"}))
+        return isRow(0) && isColumn(1) && isCell(number(0), number(1));
+    if (m == QLatin1String("GetRowHeader"))
+        return isRow(0) && isCell(number(0), 0);
+    if (isOneOf(m, {"GetRowDescription", "IsRowSelected", "AddRowSelection", "RemoveRowSelection"}))
+        return isRow(0);
+    if (isOneOf(m, {"GetColumnDescription", "GetColumnHeader", "IsColumnSelected", "AddColumnSelection",
+                    "RemoveColumnSelection"}))
+        return isColumn(0);
+    if (m == QLatin1String("GetRowColumnExtentsAtIndex")) {
+        const int columns = table.columnCount();
+        const qint64 cells = qint64(table.rowCount()) * columns;
+        return number(0) >= 0 && number(0) < cells && isCell(number(0) / columns, number(0) % columns);
+    }
+    return true;
 }
 
 // The calls whose well-formed arguments Qt's bridge still takes on trust.
@@ -160,18 +192,8 @@ bool valuesHold(const Call& call, const QString& interface, QAccessibleInterface
 {
     const QString& m = call.member;
     const auto number = [&call](int i) { return call.arguments[i].toInt(); };
-    if (interface == QLatin1String("Table")) {
-        QAccessibleTableInterface* table = object.tableInterface();
-        if (m == QLatin1String("IsSelected") || m == QLatin1String("GetRowExtentAt")
-            || m == QLatin1String("GetColumnExtentAt"))
-            return hasCell(table, number(0), number(1));
-        if (m == QLatin1String("GetRowHeader"))
-            return hasCell(table, number(0), 0);
-        if (m == QLatin1String("GetRowColumnExtentsAtIndex")) {
-            const int columns = table->columnCount();
-            return columns <= 0 || hasCell(table, number(0) / columns, number(0) % columns);
-        }
-    }
+    if (interface == QLatin1String("Table"))
+        return tableCallHolds(call, *object.tableInterface());
     // Qt's bridge measures every character from the start to the end, however far apart.
     if (interface == QLatin1String("Text") && m == QLatin1String("GetRangeExtents")) {
         const int characters = object.textInterface()->characterCount();

@@ -4,6 +4,8 @@
 
 #include <QAccessibleWidget>
 
+#include <algorithm>
+
 namespace {
 
 class MaskEditAccessible : public QAccessibleWidget,
@@ -65,13 +67,13 @@ public:
     void setSelection(int index, int start, int end) override
     {
         if (index == 0)
-            edit()->setSelection(start, end - start);
+            edit()->setSelection(within(start), within(end) - within(start));
     }
     int cursorPosition() const override { return edit()->cursorPosition(); }
     void setCursorPosition(int position) override { edit()->setCursorPosition(position); }
     QString text(int start, int end) const override
     {
-        return start > end ? QString() : edit()->displayText().mid(start, end - start);
+        return start > end ? QString() : edit()->displayText().mid(within(start), within(end) - within(start));
     }
     int characterCount() const override { return int(edit()->displayText().size()); }
     QRect characterRect(int offset) const override
@@ -94,6 +96,9 @@ public:
 
 private:
     MaskEdit* edit() const { return static_cast<MaskEdit*>(widget()); }
+
+    // An offset a tool gives, brought into the text.
+    int within(int offset) const { return std::clamp(offset, 0, characterCount()); }
 };
 
 QAccessibleInterface* maskEditFactory(const QString& className, QObject* object)

@@ -77,13 +77,19 @@ TEST_F(Controls, ACallReachesQtsBridgeOnlyWithTheArgumentsAtspiGivesIt)
         {of(list), {selection, "SelectSome", "i", {0}}, unknownMethod},
         {of(slider), {selection, "SelectChild", "i", {0}}, unknownInterface},
         {nullptr, {selection, "SelectChild", "s", {"1"}}, invalidArgs},
-        // So do the table's marks, and rows and cells Qt would use unchecked must exist.
+        // So do the table's marks, and the rows, columns and cells a call names must exist.
         {of(list), {table, "AddRowSelection", "s", {"0"}}, invalidArgs},
         {of(list), {table, "IsSelected", "ii", {2, 0}}, ""},
         {of(list), {table, "IsSelected", "ii", {3, 0}}, invalidArgs},
         {of(list), {table, "GetColumnExtentAt", "ii", {0, 1}}, invalidArgs},
         {of(list), {table, "GetRowHeader", "i", {-1}}, invalidArgs},
         {of(list), {table, "GetRowColumnExtentsAtIndex", "i", {-1}}, invalidArgs},
+        {of(list), {table, "GetRowColumnExtentsAtIndex", "i", {2}}, ""},
+        {of(list), {table, "GetRowColumnExtentsAtIndex", "i", {3}}, invalidArgs},
+        {of(list), {table, "AddRowSelection", "i", {3}}, invalidArgs},
+        {of(list), {table, "GetAccessibleAt", "ii", {2, 0}}, ""},
+        {of(list), {table, "GetIndexAt", "ii", {2147483647, 0}}, invalidArgs},
+        {of(list), {table, "IsColumnSelected", "i", {1}}, invalidArgs},
         {entry, {table, "GetSelectedRows", "", {}}, unknownInterface},
         // Properties: the ones AT-SPI names, set where they may be, to a value of their type.
         {of(list), {properties, "Get", "ss", {selection, "NSelectedChildren"}}, ""},

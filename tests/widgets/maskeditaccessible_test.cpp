@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -57,6 +58,7 @@ TEST_F(MaskedFields, TheReadOnlyFieldTakesNoTextFromAssistiveTools)
     EXPECT_EQ(number->rawText(), "00030");
     EXPECT_EQ(iface->text(QAccessible::Value), "00030");
     EXPECT_EQ(iface->textInterface()->text(0, 5), "00030");
+    EXPECT_EQ(iface->textInterface()->text(std::numeric_limits<int>::min(), std::numeric_limits<int>::max()), "00030");
     EXPECT_FALSE(number->typeOver(0, 5, QStringLiteral("12")));
 
     // The editable field's interface stays editable.
