@@ -17,19 +17,15 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
 
 using namespace formbench;
 
 namespace {
 
-void shareCase(Bench& b, const Shares& shares, const char* caseName, const char* kind, std::size_t n)
+void runShareCase(Bench& b, const ShareMount& share, const char* caseName, std::size_t n)
 {
-    const ShareMount& share = shares.mount(kind);
-    if (!share.ok()) {
-        std::printf("bench: %s skipped: %s\n", caseName, share.reason.c_str());
-        return;
-    }
     const std::string folder = share.mount + caseName + "/";
     ::mkdir(folder.c_str(), 0755);
     const auto names = makeNames(n);
@@ -75,10 +71,29 @@ void shareCase(Bench& b, const Shares& shares, const char* caseName, const char*
     enterFolder("/");
 }
 
+void shareCase(Bench& b, const Shares& shares, const char* caseName, const char* kind, std::size_t n)
+{
+    const ShareMount share = shares.mount(kind);
+    if (!share.ok()) {
+        std::printf("bench: %s skipped: %s\n", caseName, share.reason.c_str());
+        return;
+    }
+    // A share that went away in the middle ends its case, not the others.
+    try {
+        runShareCase(b, share, caseName, n);
+    } catch (const std::runtime_error& error) {
+        std::printf("bench: %s failed: %s\n", caseName, error.what());
+        enterFolder("/");
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    // A line at a time: a child process that a mount's client forks must not print the
+    // figures again from an inherited buffer.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const bench::Cases cases(argc, argv);
