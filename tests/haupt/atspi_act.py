@@ -15,6 +15,8 @@
                                    prints its interfaces, the answer to each try, its value
   atspi_act.py PID badselect       calls the list's Selection with arguments of other types and
                                    numbers; prints the answer to each, then the marked entries
+  atspi_act.py PID malformed       sends calls that Qt's bridge alone would end or hang the program
+                                   on; prints the answer to each, then the list's name
   atspi_act.py PID names           prints the names of the list's entries as a JSON list
   atspi_act.py PID survey          prints "panel combo control pictures": whether the panel
                                    "Schaltflächen" is there, how many combo boxes, names or
@@ -134,6 +136,22 @@ def bad_selection(pid):
     return 0
 
 
+def malformed(pid):
+    listing = wait_for(pid, Atspi.Role.LIST, "Dateien")
+    slider = wait_for(pid, Atspi.Role.SLIDER, "Nummer")
+    prefix = wait_for(pid, Atspi.Role.TEXT, "Präfix")
+    calls = [(listing, PROPERTIES, "Get", "", []), (listing, "org.a11y.atspi.Accessible", "GetChildAtIndex", "", []),
+             (listing, "org.a11y.atspi.Action", "DoAction", "", []),
+             (slider, "org.a11y.atspi.Value", "SetCurrentValue", "", []),
+             (listing, "org.a11y.atspi.Table", "IsSelected", "ii", [2 ** 31 - 1, 0]),
+             (prefix, "org.a11y.atspi.Text", "GetRangeExtents", "iiu", [-2 ** 31, -1, 0]),
+             (prefix, "org.a11y.atspi.EditableText", "InsertText", "isi", [0, "x", 2 ** 31 - 1])]
+    for node, interface, member, signature, args in calls:
+        print(member, raw_call(node, interface, member, signature, args)[0])
+    print(listing.get_name())
+    return 0
+
+
 def entry_names(pid):
     listing = wait_for(pid, Atspi.Role.LIST, "Dateien")
     print(json.dumps([listing.get_child_at_index(i).get_name() for i in range(listing.get_child_count())]))
@@ -180,6 +198,7 @@ def main():
         "write": lambda: write(pid, *rest),
         "value": lambda: value(pid, rest[0]),
         "badselect": lambda: bad_selection(pid),
+        "malformed": lambda: malformed(pid),
         "names": lambda: entry_names(pid),
     }
     return commands.get(command, lambda: survey(pid))()

@@ -355,6 +355,23 @@ TEST_F(ListOverAtspiTest, ASelectionCallWithOtherArgumentsIsRefusedAndMarksNothi
     }
 }
 
+// Calls that ended the program (too few arguments) or hung it (a range of 2^31 characters) are
+// refused, and the program answers on.
+TEST_F(ListOverAtspiTest, MalformedCallsAreRefusedAndTheProgramAnswersOn)
+{
+    try {
+        const QString prefix = form->Edit1->text();
+        const QStringList answers = act({"malformed"});
+        ASSERT_EQ(answers.size(), 8) << answers.join('|').toStdString();
+        for (int i = 0; i < 7; ++i)
+            EXPECT_TRUE(answers[i].endsWith(" org.freedesktop.DBus.Error.InvalidArgs")) << answers[i].toStdString();
+        EXPECT_EQ(answers[7], "Dateien");
+        EXPECT_EQ(form->Edit1->text(), prefix);
+    } catch (const std::runtime_error&) {
+        GTEST_SKIP() << "needs python3-gi and gir1.2-atspi-2.0";
+    }
+}
+
 // Names with a line feed, a tab, an escape and U+009C (which cut a drawn name off) read as the
 // list draws them, and no name or description anywhere holds a control character.
 TEST_F(ListOverAtspiTest, NamesWithControlCharactersReadAsTheListShowsThem)
