@@ -103,13 +103,15 @@ TEST(AccessibleListNames, ControlCharactersReadAsTheListDrawsThem)
         const char* name;
         const char* shown;
     } cases[] = {
+        {"ende\xC2\x9Cweg.txt", "ende\xEF\xBF\xBDweg.txt"},
+        {"absatz\xE2\x80\xA8zwei.txt", "absatz zwei.txt"},
+#ifndef _WIN32  // Windows names hold none of the first 32 characters
         {"tab\there.txt", "tab here.txt"},
         {"zeile\numbruch.txt", "zeile umbruch.txt"},
         {"wagen\rrad.txt", "wagen rad.txt"},
         {"esc\x1b[31m.txt", "esc\xEF\xBF\xBD[31m.txt"},
-        {"ende\xC2\x9Cweg.txt", "ende\xEF\xBF\xBDweg.txt"},
-        {"absatz\xE2\x80\xA8zwei.txt", "absatz zwei.txt"},
         {"glocke\x07.txt", "glocke\xEF\xBF\xBD.txt"},
+#endif
     };
     for (const auto& c : cases) {
         // The name in one list, the text it should read as in another; both drawn alike.
