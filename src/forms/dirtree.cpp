@@ -5,6 +5,7 @@
 #include "platform/paths.h"
 #include "platform/shell.h"
 #include "widgets/presskey.h"
+#include "widgets/shownname.h"
 #include "widgets/viewmarks.h"
 #include "widgets/waitcursor.h"
 
@@ -356,7 +357,7 @@ void Tdirtree::readChildren(Entry* entry, bool probeEach)
     findEntry(path, [&](std::string_view name, files::Kind kind) {
         if (admittedFolder(path, name, kind)) {
             names.emplace_back(name);
-            shown.push_back(files::displayName(name));
+            shown.push_back(shownName(name));
         }
         return false;
     });

@@ -8,6 +8,7 @@
 #include "widgets/filelistbox.h"
 #include "widgets/maskedit.h"
 #include "widgets/progressbar.h"
+#include "widgets/shownname.h"
 #include "widgets/rxslider.h"
 
 #include <QLineEdit>
@@ -37,7 +38,7 @@ void TForm1::Image1DragDrop()
         if (!mover.move(oldName, newName))
             continue;
         const int answer = dialogs::warningQuestion(
-            QStringLiteral("Kann Datei ") + files::displayName(oldName) + QStringLiteral(" nicht umbenennen .Abbrechen ?"),
+            QStringLiteral("Kann Datei ") + shownName(oldName) + QStringLiteral(" nicht umbenennen .Abbrechen ?"),
             {QStringLiteral("&Ja"), QStringLiteral("&Ignorieren")});
         if (answer == dialogs::Yes) {
             ProgressBar1->setPosition(0);
@@ -65,7 +66,7 @@ void TForm1::Image2DragDrop()
             continue;
         const std::string name = FileListBox1->item(i);
         if (files::deleteFile(name))
-            dialogs::plainMessage(QStringLiteral("Konnte Datei ") + files::displayName(name) + QStringLiteral(" nicht löschen !"));
+            dialogs::plainMessage(QStringLiteral("Konnte Datei ") + shownName(name) + QStringLiteral(" nicht löschen !"));
     }
     FileListBox1->reread();
 }

@@ -183,6 +183,14 @@ TEST_F(DirtreeTest, OpeningSortsWithoutCaseAndFiltersAttributes)
     EXPECT_EQ(dir.Directory(), tree.root());
 }
 
+TEST_F(DirtreeTest, NamesWithControlCharactersShowOnOneLineAsTheFileListShowsThem)
+{
+    tree.folder("tab\there");
+    tree.folder("esc\x1b");
+    dir.setDirectory(tree.root());
+    EXPECT_EQ(childTexts(tree.root()), (QStringList{QStringLiteral("esc\uFFFD"), QStringLiteral("tab here")}));
+}
+
 TEST(DirtreeRules, AttributeFilter)
 {
     struct Case

@@ -227,6 +227,17 @@ TEST_F(Form1Test, NamesThatAreNotUtf8AreRenamedAndDeletedAndShownReadably)
     form->Image2DragDrop();
     ASSERT_EQ(dialogs::recorded().size(), 1);
     EXPECT_EQ(dialogs::recorded()[0].text, QString::fromUtf8("Konnte Datei gone\uFFFD nicht löschen !"));
+
+    // And a name with a line feed or an escape as the list draws it, on one line.
+    tree.file("line\nfeed\x1b");
+    form->Verzeichnisneueinlesen1Click();
+    mark({"line\nfeed\x1b"});
+    std::remove(tree.path("line\nfeed\x1b").c_str());
+    dialogs::clearRecorded();
+    dialogs::answerNext(dialogs::Ok);
+    form->Image2DragDrop();
+    ASSERT_EQ(dialogs::recorded().size(), 1);
+    EXPECT_EQ(dialogs::recorded()[0].text, QString::fromUtf8("Konnte Datei line feed\uFFFD nicht löschen !"));
 }
 
 TEST_F(Form1Test, DeletesMarkedFilesAndReportsFailuresAndGoesOn)
