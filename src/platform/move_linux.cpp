@@ -131,7 +131,8 @@ std::error_code moveByLink(const char* from, const char* to, const MountTraits& 
 // descriptor and closed before the check: a FUSE file system keeps a file that is open when
 // renamed over under a hidden name until it is closed, which costs an exFAT card some 30 %
 // more per move, and the close's round trip to the file system would lie between the check
-// and the rename. A failed rename removes the reservation while it is still the one made.
+// and the rename. A failed rename removes the reservation while it is still the one made, and
+// never where it failed as on a taken name.
 std::error_code moveByReservation(const char* from, const char* to, const MountTraits& traits)
 {
     struct stat made {};
@@ -144,8 +145,11 @@ std::error_code moveByReservation(const char* from, const char* to, const MountT
         return std::make_error_code(std::errc::file_exists);
     if (calls->rename(from, to) == 0)
         return {};
+    // A rename over the reservation that finds the name taken found another file there: the
+    // reservation went already (libsmbclient deletes the name it meets and renames again), and
+    // what stands there now may look like it to the second where a share gives no finer times.
     const std::error_code error = lastError();
-    if (stillReservation(to, made, traits))
+    if (error != std::errc::file_exists && stillReservation(to, made, traits))
         ::unlink(to);
     return error;
 }

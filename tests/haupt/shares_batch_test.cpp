@@ -18,6 +18,8 @@
 #include <memory>
 #include <thread>
 
+#include <cerrno>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -218,6 +220,43 @@ TEST_P(SharesBatch, DeleteRemovesTheMarkedFilesAtTheServer)
     form->Image2DragDrop();
     EXPECT_EQ(contentsOf(backing), (Folder{{"src1002.jpg", "photo 2"}}));
     EXPECT_TRUE(dialogs::recorded().empty());
+}
+
+// libsmbclient renames over the reservation by deleting it and renaming again; a file another
+// machine makes in between makes the second rename fail as taken. That file, empty as it is made
+// and within the same second as the reservation (gvfs and SFTP give whole seconds), is not the
+// reservation and stays.
+std::string racedBacking;
+int renameRacedAtTheServer(const char*, const char* to)
+{
+    const std::string there = racedBacking + to;
+    std::filesystem::remove(there);
+    ::close(::open(there.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+    errno = EEXIST;
+    return -1;
+}
+int refuseFlag(const char*, const char*)
+{
+    errno = EINVAL;
+    return -1;
+}
+int refuseLink(const char*, const char*)
+{
+    errno = EPERM;
+    return -1;
+}
+int reserve(const char* name) { return ::open(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600); }
+
+TEST_P(SharesBatch, AFileTheServerGetsWhileTheRenameRetriesIsKept)
+{
+    racedBacking = backing;
+    const files::MoveCalls raced{refuseFlag, refuseLink, reserve, renameRacedAtTheServer};
+    files::setMoveCallsForTesting(&raced);
+    std::ofstream(backing + "a.jpg") << "A";
+    ASSERT_FALSE(files::enterFolder(mount));
+    EXPECT_EQ(files::Mover().move("a.jpg", "P.00001.jpg"), std::errc::file_exists);
+    files::setMoveCallsForTesting(nullptr);
+    EXPECT_EQ(contentsOf(backing), (Folder{{"P.00001.jpg", ""}, {"a.jpg", "A"}}));
 }
 
 // The server goes away in the middle of a batch: every photo stays, under its old name or one
