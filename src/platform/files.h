@@ -117,7 +117,7 @@ private:
     std::string folder_;
     MountTraits traits_;
     bool traitsKnown_ = false;
-    bool ignoresCase_ = false;  // learned for folder_ where node numbers follow paths
+    std::optional<bool> ignoresCase_;  // learned once for folder_ where node numbers follow paths
 #endif
 };
 

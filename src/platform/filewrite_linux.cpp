@@ -2,6 +2,7 @@
 
 #include "platform/fd_linux.h"
 #include "platform/links_linux.h"
+#include "platform/paths.h"
 
 #include <algorithm>
 #include <vector>
@@ -34,7 +35,7 @@ std::error_code writeAll(int fd, std::string_view data, off_t offset)
 // Puts a rename or removal in the folder on disk; a failure here loses nothing.
 void syncFolderOf(const std::string& path)
 {
-    const Fd folder(::open(links::folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const Fd folder(::open(paths::folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.valid())
         ::fsync(folder.get());
 }

@@ -52,14 +52,6 @@ std::string inFolder(const std::string& folder, const std::string& name)
 
 }  // namespace
 
-std::string folderOf(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 bool othersMayWrite(const struct stat& folder, uid_t user)
 {
     return (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0 || (folder.st_uid != user && folder.st_uid != 0);

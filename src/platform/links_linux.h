@@ -14,9 +14,6 @@
 
 namespace links {
 
-// The folder part of path ("." for a bare name, "/" for a name in the root).
-std::string folderOf(const std::string& path);
-
 // Whether anyone but user and root may add names to the folder whose status is folder: it is
 // writable by its group or by everyone, or it belongs to another user.
 bool othersMayWrite(const struct stat& folder, uid_t user);

@@ -26,6 +26,8 @@ bool worthAsking(long magic)
     return magic == fuseMagic || magic == nfsMagic || magic == cifsMagic || magic == smb2Magic || magic == smbMagic;
 }
 
+}  // namespace
+
 std::string readWhole(const char* path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -33,8 +35,6 @@ std::string readWhole(const char* path)
     text << in.rdbuf();
     return text.str();
 }
-
-}  // namespace
 
 std::string unescapeMountField(std::string_view field)
 {

@@ -25,6 +25,10 @@ MountTraits traitsOfType(std::string_view fsType);
 // share's folder name there ("sftp" for "sftp:host=nas,user=anna", "smb-share", "ftp"…).
 MountTraits traitsOfGvfsShare(std::string_view scheme);
 
+// The whole text of a small system file (a mount table, a flag under /sys); empty where it
+// cannot be read.
+std::string readWhole(const char* path);
+
 // A field of a mount table as the kernel writes it (blanks, tabs, newlines and backslashes as
 // \ooo), as it is.
 std::string unescapeMountField(std::string_view field);

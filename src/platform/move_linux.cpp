@@ -6,6 +6,7 @@
 
 #include "platform/fd_linux.h"
 #include "platform/mounttraits_linux.h"
+#include "platform/paths.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -154,25 +155,12 @@ std::error_code moveByReservation(const char* from, const char* to, const MountT
     return error;
 }
 
-// The folder part of a name relative to the current folder, "." where it has none.
-std::string folderOf(const std::string& name)
-{
-    const std::size_t slash = name.rfind('/');
-    return slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : name.substr(0, slash);
-}
-
-std::string_view lastPart(std::string_view name)
-{
-    const std::size_t slash = name.rfind('/');
-    return slash == std::string_view::npos ? name : name.substr(slash + 1);
-}
-
 char foldedAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // The same folder part, and last parts that differ in the case of ASCII letters only.
 bool differOnlyInCase(const std::string& a, const std::string& b)
 {
-    if (a.size() != b.size() || folderOf(a) != folderOf(b))
+    if (a.size() != b.size() || paths::folderOf(a) != paths::folderOf(b))
         return false;
     return std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return foldedAscii(x) == foldedAscii(y); });
 }
@@ -196,12 +184,12 @@ void Mover::remember(std::uint64_t device, int firstRoute)
 
 const MountTraits& Mover::traitsOf(const std::string& from)
 {
-    std::string folder = folderOf(from);
+    std::string folder = paths::folderOf(from);
     if (!traitsKnown_ || folder != folder_) {
         folder_ = std::move(folder);
         traits_ = traitsOfFolder(folder_);
         traitsKnown_ = true;
-        ignoresCase_ = false;
+        ignoresCase_.reset();
     }
     return traits_;
 }
@@ -217,10 +205,10 @@ bool Mover::sameEntry(const std::string& from, const std::string& to, const Moun
     if (traits.stableIdentity)
         return sameFile(a, b);
     if (!ignoresCase_) {
-        const std::string_view wanted = lastPart(to);
-        ignoresCase_ = !findEntry(folderOf(to), [wanted](std::string_view name, Kind) { return name == wanted; });
+        const std::string_view wanted = paths::lastName(to);
+        ignoresCase_ = !findEntry(paths::folderOf(to), [wanted](std::string_view name, Kind) { return name == wanted; });
     }
-    return ignoresCase_;
+    return *ignoresCase_;
 }
 
 std::error_code Mover::move(const std::string& from, const std::string& to)

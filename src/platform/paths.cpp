@@ -105,6 +105,17 @@ std::string_view lastName(std::string_view path)
     return path.substr(start);
 }
 
+std::string folderOf(const std::string& path)
+{
+    std::size_t end = path.size();
+    while (end > 0 && !isSeparator(path[end - 1]))
+        --end;
+    if (end == 0)
+        return ".";
+    const std::size_t root = rootLength(path);
+    return end <= root ? path.substr(0, root) : path.substr(0, end - 1);
+}
+
 bool isAbsolute(std::string_view path) { return rootLength(path) > 0; }
 
 std::string normalised(const std::string& folder, const std::string& base)

@@ -52,6 +52,9 @@ std::vector<std::string> componentsBelow(const std::string& root, const std::str
 // The last name of a path, its trailing separators left out ("" for a root).
 std::string_view lastName(std::string_view path);
 
+// The folder part of a path: "." for a bare name, the root for a name in the root.
+std::string folderOf(const std::string& path);
+
 // Whether path is absolute: from "/" here, from a drive root ("C:\") or a share ("\\") on
 // Windows.
 bool isAbsolute(std::string_view path);

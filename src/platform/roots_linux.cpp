@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -16,14 +15,6 @@
 namespace files {
 
 namespace {
-
-std::string readWhole(const char* path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // The names in a folder, without a stat: an entry of gvfs's folder is a share, and asking the
 // share for its type would wait for its server.

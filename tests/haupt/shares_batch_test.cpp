@@ -5,6 +5,7 @@
 
 #include "form1_fixture.h"
 
+#include "support/movecalls.h"
 #include "support/shares.h"
 
 #include <algorithm>
@@ -235,22 +236,11 @@ int renameRacedAtTheServer(const char*, const char* to)
     errno = EEXIST;
     return -1;
 }
-int refuseFlag(const char*, const char*)
-{
-    errno = EINVAL;
-    return -1;
-}
-int refuseLink(const char*, const char*)
-{
-    errno = EPERM;
-    return -1;
-}
-int reserve(const char* name) { return ::open(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600); }
 
 TEST_P(SharesBatch, AFileTheServerGetsWhileTheRenameRetriesIsKept)
 {
     racedBacking = backing;
-    const files::MoveCalls raced{refuseFlag, refuseLink, reserve, renameRacedAtTheServer};
+    const files::MoveCalls raced{refuseFlag, refuseLink, realReserve, renameRacedAtTheServer};
     files::setMoveCallsForTesting(&raced);
     std::ofstream(backing + "a.jpg") << "A";
     ASSERT_FALSE(files::enterFolder(mount));

@@ -6,6 +6,7 @@
 #include "platform/files.h"
 
 #include "support/exfat.h"
+#include "support/movecalls.h"
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -30,20 +31,6 @@ using Folder = std::map<std::string, std::string>;
 constexpr const char* source = "a.jpg";
 constexpr const char* target = "001.jpg";
 
-int refuseFlag(const char*, const char*)
-{
-    errno = EINVAL;
-    return -1;
-}
-int refuseLink(const char*, const char*)
-{
-    errno = EPERM;
-    return -1;
-}
-int realNoReplace(const char* from, const char* to) { return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE); }
-int realLink(const char* from, const char* to) { return ::link(from, to); }
-int realReserve(const char* name) { return ::open(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600); }
-int realRename(const char* from, const char* to) { return std::rename(from, to); }
 
 // Another program's ways of taking a name: saving as an editor does (a new file renamed over
 // the old), and writing into the file that stands there (O_TRUNC, no O_EXCL).
