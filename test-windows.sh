@@ -3,6 +3,8 @@
 # machine from Debian's own qt6-base source, and its packages (the installer
 # zimro-<version>-x64.msi and the portable zimro-<version>-windows-x64.zip), and runs its tests
 # under Wine inside Xvfb, the packages' installing, upgrading and removing among them.
+# Usage: ./test-windows.sh [ctest options...], e.g. -R Audio to run only some cases;
+# ZIMRO_WINDOWS_BUILD chooses the build folder (default build-windows).
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/setup.sh
@@ -12,12 +14,12 @@ zimro_install "${ZIMRO_WINDOWS_PACKAGES[@]}"
 
 qt=$(zimro_windows_qt)
 gtest=$(zimro_windows_gtest)
-build=build-windows
+build=${ZIMRO_WINDOWS_BUILD:-build-windows}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$ZIMRO_WINDOWS_TOOLCHAIN" -DZIMRO_WINDOWS_PREFIXES="$qt;$gtest" \
   -DCMAKE_PREFIX_PATH="$qt;$gtest" -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
   -DCMAKE_CROSSCOMPILING_EMULATOR="$ZIMRO_WINE" -DZIMRO_BENCH=OFF
-cmake --build "$build" -j "$(nproc)"
+cmake --build "$build" -j "$ZIMRO_JOBS"
 
 # One X server for the whole run: Wine's desktop process starts with the first program and
 # keeps the display it was given.
@@ -34,4 +36,4 @@ zimro_windows_wine "$PWD/$build/wineprefix"
 linux_only='FilterComboBox.NewFilterReachesTheListAndEqualOneDoesNothing'
 linux_only+='|Collation.CaseIgnoredByTheLocalesRulesTiesByTheBytes|AccessibleList\.'
 linux_only+='|BubbleText.CarriageReturnsBreakLinesAndLongTextWraps'
-ctest --test-dir "$build" --output-on-failure -j 4 -E "$linux_only"
+ctest --test-dir "$build" --output-on-failure -j "$(( ZIMRO_JOBS < 4 ? ZIMRO_JOBS : 4 ))" -E "$linux_only" "$@"

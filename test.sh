@@ -7,7 +7,7 @@ cd "$(dirname "$0")"
 source tools/setup.sh
 zimro_setup
 export QT_QPA_PLATFORM=offscreen
-jobs=$(nproc)
+jobs=$ZIMRO_JOBS
 
 zimro_build build RelWithDebInfo
 ctest --test-dir build --output-on-failure -j "$jobs"

@@ -16,6 +16,19 @@ ZIMRO_PACKAGES=(
   weston qt6-wayland
 )
 
+# How many build and test jobs the scripts run at once: every core unless ZIMRO_JOBS asks for
+# fewer (a shared or small machine). run.sh, test.sh, test-windows.sh, bench/run and fuzz/run
+# all read it.
+zimro_jobs() {
+  local jobs=${ZIMRO_JOBS:-$(nproc)}
+  case $jobs in
+    ''|*[!0-9]*|0) echo "ZIMRO_JOBS must be a whole number of at least 1, not '$jobs'" >&2; exit 2 ;;
+  esac
+  echo "$jobs"
+}
+ZIMRO_JOBS=$(zimro_jobs) || exit 2
+export ZIMRO_JOBS
+
 zimro_setup() {
   zimro_install "${ZIMRO_PACKAGES[@]}"
 }
@@ -43,5 +56,5 @@ zimro_build() {
   local dir=$1 type=$2
   shift 2
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@"
-  cmake --build "$dir" -j "$(nproc)"
+  cmake --build "$dir" -j "$ZIMRO_JOBS"
 }

@@ -11,8 +11,6 @@ ZIMRO_WINDOWS_PACKAGES=(
 
 ZIMRO_WINDOWS_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 ZIMRO_WINDOWS_TOOLCHAIN=$ZIMRO_WINDOWS_DIR/mingw-w64-x86_64.cmake
-# The one-time Qt build takes every core unless told otherwise.
-ZIMRO_WINDOWS_JOBS=${ZIMRO_WINDOWS_JOBS:-$(nproc)}
 
 # Qt's configuration for one static zimro.exe: Widgets and Test only, bundled third-party
 # libraries, no OpenGL (the Windows plugin does not compile with it half off), no tablet
@@ -85,7 +83,7 @@ zimro_windows_qt() {
     cmake -S "$src" -B "$work/build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$ZIMRO_WINDOWS_TOOLCHAIN" \
       -DCMAKE_INSTALL_PREFIX="$prefix" "${ZIMRO_WINDOWS_QT_FLAGS[@]}" >"$work/configure.log" 2>&1 ||
       { tail -40 "$work/configure.log" >&2; exit 1; }
-    cmake --build "$work/build" -j "$ZIMRO_WINDOWS_JOBS" >"$work/build.log" 2>&1 ||
+    cmake --build "$work/build" -j "$ZIMRO_JOBS" >"$work/build.log" 2>&1 ||
       { tail -40 "$work/build.log" >&2; exit 1; }
     cmake --install "$work/build" >/dev/null
     touch "$prefix/.complete"
@@ -109,7 +107,7 @@ zimro_windows_gtest() {
     rm -rf "$work" "$prefix"
     cmake -S /usr/src/googletest -B "$work" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$ZIMRO_WINDOWS_TOOLCHAIN" \
       -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" >"$cache/gtest.log" 2>&1 &&
-      cmake --build "$work" -j "$ZIMRO_WINDOWS_JOBS" >>"$cache/gtest.log" 2>&1 &&
+      cmake --build "$work" -j "$ZIMRO_JOBS" >>"$cache/gtest.log" 2>&1 &&
       cmake --install "$work" >/dev/null ||
       { tail -40 "$cache/gtest.log" >&2; exit 1; }
     touch "$prefix/.complete"
