@@ -30,10 +30,4 @@ read -r -t 10 -u "$fd" display
 export DISPLAY=":$display"
 trap 'wineserver -k 2>/dev/null || true; kill "$xvfb" 2>/dev/null || true' EXIT
 zimro_windows_wine "$PWD/$build/wineprefix"
-# Cases whose fixtures hold what a Windows file system cannot: names that differ only in case
-# (A.JPG beside a.jpg) and names of bytes that are no UTF-8. Wine's fonts wrap the long hint
-# bubble onto one line more.
-linux_only='FilterComboBox.NewFilterReachesTheListAndEqualOneDoesNothing'
-linux_only+='|Collation.CaseIgnoredByTheLocalesRulesTiesByTheBytes|AccessibleList\.'
-linux_only+='|BubbleText.CarriageReturnsBreakLinesAndLongTextWraps'
-ctest --test-dir "$build" --output-on-failure -j "$(( ZIMRO_JOBS < 4 ? ZIMRO_JOBS : 4 ))" -E "$linux_only" "$@"
+ctest --test-dir "$build" --output-on-failure -j "$(( ZIMRO_JOBS < 4 ? ZIMRO_JOBS : 4 ))" "$@"

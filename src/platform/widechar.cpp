@@ -32,17 +32,23 @@ char32_t decodeAt(std::string_view bytes, std::size_t i, std::size_t& n)
     const auto b = [&bytes](std::size_t k) { return static_cast<unsigned char>(bytes[k]); };
     const unsigned char lead = b(i);
     n = lead < 0xC0 ? 0 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF5 ? 4 : 0;
-    if (n == 0 || i + n > bytes.size())
-        return n = 0;
+    if (n == 0 || i + n > bytes.size()) {
+        n = 0;
+        return 0;
+    }
     char32_t c = lead & (0x7F >> n);
     for (std::size_t k = 1; k < n; ++k) {
-        if ((b(i + k) & 0xC0) != 0x80)
-            return n = 0;
+        if ((b(i + k) & 0xC0) != 0x80) {
+            n = 0;
+            return 0;
+        }
         c = (c << 6) | (b(i + k) & 0x3F);
     }
     static constexpr char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (c < least[n] || c > 0x10FFFF)
-        return n = 0;
+    if (c < least[n] || c > 0x10FFFF) {
+        n = 0;
+        return 0;
+    }
     return c;
 }
 

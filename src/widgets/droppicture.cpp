@@ -108,9 +108,9 @@ bool DropPicture::accepts()
     return accept;
 }
 
-bool DropPicture::acceptsDragOf(const QMimeData* data)
+bool DropPicture::acceptsDragOf(const QMimeData* mime)
 {
-    return data && data->hasFormat(QString::fromLatin1(fileDragMimeType)) && accepts();
+    return mime && mime->hasFormat(QString::fromLatin1(fileDragMimeType)) && accepts();
 }
 
 void DropPicture::dragEnterEvent(QDragEnterEvent* event)
@@ -186,8 +186,8 @@ void DropPicture::startOutsideDrag()
 {
     endPress();
     auto* drag = new QDrag(this);
-    auto* data = new QMimeData;
-    data->setData(QString::fromLatin1(fileDragMimeType), {});
-    drag->setMimeData(data);
+    auto* mime = new QMimeData;
+    mime->setData(QString::fromLatin1(fileDragMimeType), {});
+    drag->setMimeData(mime);
     drag->exec(Qt::MoveAction);
 }

@@ -57,7 +57,7 @@ protected:
 
 private:
     bool accepts();
-    bool acceptsDragOf(const QMimeData* data);
+    bool acceptsDragOf(const QMimeData* mime);
     void startOutsideDrag();
     void endPress();
 

@@ -94,10 +94,10 @@ void FileListBox::startDrag()
     press_ = {};
     emit dragStarting();
     // The drop targets act on the marks, so the data carries no names.
-    auto* data = new QMimeData;
-    data->setData(QString::fromLatin1(fileDragMimeType), QByteArray());
+    auto* mime = new QMimeData;
+    mime->setData(QString::fromLatin1(fileDragMimeType), QByteArray());
     auto* drag = new QDrag(this);  // Qt deletes it once the drag is over
-    drag->setMimeData(data);
+    drag->setMimeData(mime);
     drag->exec(Qt::MoveAction);
 }
 

@@ -122,9 +122,9 @@ protected:
 
     // Every file of the folder marked and renamed P.00001.jpg on; started, if given, once the
     // list is read and just before the drop.
-    void renameAll(const std::string& mount, const std::function<void()>& started = {})
+    void renameAll(const std::string& folderPath, const std::function<void()>& started = {})
     {
-        form->FileListBox1->setDirectory(mount);
+        form->FileListBox1->setDirectory(folderPath);
         form->AuswahlClick();
         form->Edit1->setText("P.");
         form->RxSlider1->setValue(1);

@@ -156,6 +156,6 @@ TEST_P(WindowsOnScreenTest, TheDialogsAndMessageBoxesOpenWhollyOnTheScreen)
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktop, WindowsOnScreenTest, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return info.param ? "WithWindowManager" : "WithoutWindowManager";
+                         [](const ::testing::TestParamInfo<bool>& param) {
+                             return param.param ? "WithWindowManager" : "WithoutWindowManager";
                          });

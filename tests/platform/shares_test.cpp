@@ -149,8 +149,8 @@ TEST_P(ShareMounts, CountTheRequestsTheServerReceivedSinceTheMark)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, ShareMounts, testing::ValuesIn(shareKinds()),
-                         [](const testing::TestParamInfo<std::string>& info) {
-                             std::string name = info.param;
+                         [](const testing::TestParamInfo<std::string>& param) {
+                             std::string name = param.param;
                              std::replace(name.begin(), name.end(), '-', '_');
                              return name;
                          });
