@@ -127,21 +127,6 @@ inline std::error_code moveWithoutReplacing(const std::string& from, const std::
     return Mover().move(from, to);
 }
 
-#ifndef _WIN32
-// The system calls of a move that a file system may refuse, and the one that makes the
-// reservation (open with O_CREAT | O_EXCL, returning the descriptor). A test puts in its own
-// to stand for such a file system or for another program acting at that moment; nullptr puts
-// back the system's own.
-struct MoveCalls
-{
-    int (*renameNoReplace)(const char* from, const char* to);
-    int (*link)(const char* from, const char* to);
-    int (*reserve)(const char* name);
-    int (*rename)(const char* from, const char* to);
-};
-void setMoveCallsForTesting(const MoveCalls* calls);
-#endif
-
 // Deletes a file (not a folder), relative to the current folder.
 std::error_code deleteFile(const std::string& name);
 
@@ -164,12 +149,6 @@ std::string startFolder();
 // The home folder first, then "/", then every mounted volume under /media, /run/media and /mnt
 // and every network share the desktop or the user mounted (platform/roots_linux.h), each once.
 std::vector<Root> roots();
-
-// The volumes of a mount table in the form of /proc/self/mounts (those under /media,
-// /run/media and /mnt, a later mount on the same folder replacing an earlier one), and the
-// kind of one volume by its device and file-system type.
-std::vector<Root> mountedVolumes(std::string_view mountsText);
-RootKind kindOfVolume(const std::string& device, std::string_view fsType);
 
 // A path given as Qt text (a folder Qt reports) in the byte form of this layer: the local 8-bit
 // encoding here, WTF-8 on Windows.

@@ -6,6 +6,7 @@
 
 #include "platform/fd_linux.h"
 #include "platform/mounttraits_linux.h"
+#include "platform/move_linux.h"
 #include "platform/paths.h"
 
 #include <algorithm>

@@ -27,6 +27,12 @@ struct RootSources
 // each path once. gvfs's own mount is no root: its entries are.
 std::vector<Root> rootsFrom(const RootSources& sources);
 
+// The volumes of a mount table in the form of /proc/self/mounts (those under /media,
+// /run/media and /mnt, a later mount on the same folder replacing an earlier one), and the
+// kind of one volume by its device and file-system type.
+std::vector<Root> mountedVolumes(std::string_view mountsText);
+RootKind kindOfVolume(const std::string& device, std::string_view fsType);
+
 // The folder where gvfs shows the desktop's mounts (GNOME Files, gio mount), ending in "/":
 // $XDG_RUNTIME_DIR/gvfs/, or ~/.gvfs/ where no runtime folder is set, as gvfs chooses it.
 std::string gvfsFolder();

@@ -4,6 +4,8 @@
 // ones, and the refusals of a file system that offers neither renameat2's no-replace flag nor
 // links. Header only, for the move tests on local disks and on network shares.
 
+#include "platform/move_linux.h"
+
 #include <cerrno>
 #include <cstdio>
 
