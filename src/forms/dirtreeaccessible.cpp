@@ -1,11 +1,11 @@
 #include "forms/dirtreeaccessible.h"
 
 #include "forms/dirtree.h"
+#include "widgets/leafaccessible.h"
 
 #include <QAccessibleWidget>
 #include <QHash>
 #include <QPersistentModelIndex>
-#include <QPointer>
 
 #include <algorithm>
 #include <memory>
@@ -13,25 +13,13 @@
 
 namespace {
 
-QAccessibleInterface* treeInterface(Tdirtree* tree) { return QAccessible::queryAccessibleInterface(tree); }
-
 // The header's cell, child 0: hidden, there only so that the entries' numbers are Qt's.
-class HeaderCell : public QAccessibleInterface
+class HeaderCell : public LeafAccessible
 {
 public:
-    explicit HeaderCell(Tdirtree* tree) : tree_(tree) {}
+    explicit HeaderCell(Tdirtree* tree) : LeafAccessible(tree, QAccessible::ColumnHeader) {}
 
-    bool isValid() const override { return tree_; }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return tree_ ? tree_->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override { return tree_ ? treeInterface(tree_) : nullptr; }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessible::Role role() const override { return QAccessible::ColumnHeader; }
     QString text(QAccessible::Text) const override { return {}; }
-    void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override { return {}; }
 
     QAccessible::State state() const override
@@ -40,30 +28,17 @@ public:
         state.invisible = true;
         return state;
     }
-
-private:
-    QPointer<Tdirtree> tree_;
 };
 
 // One entry of the tree; everything it says it reads from the tree when asked.
-class EntryCell : public QAccessibleInterface, public QAccessibleTableCellInterface, public QAccessibleActionInterface
+class EntryCell : public LeafCell, public QAccessibleActionInterface
 {
 public:
-    EntryCell(Tdirtree* tree, const QModelIndex& index) : tree_(tree), index_(index) {}
+    EntryCell(Tdirtree* tree, const QModelIndex& index) : LeafCell(tree, QAccessible::TreeItem), index_(index) {}
 
     const QPersistentModelIndex& index() const { return index_; }
-    bool belongsTo(const Tdirtree* tree) const { return tree_ == tree; }
 
-    bool isValid() const override { return tree_ && index_.isValid(); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return tree_ ? tree_->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override { return tree_ ? treeInterface(tree_) : nullptr; }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessible::Role role() const override { return QAccessible::TreeItem; }
-    void setText(QAccessible::Text, const QString&) override {}
+    bool isValid() const override { return LeafCell::isValid() && index_.isValid(); }
 
     QString text(QAccessible::Text kind) const override
     {
@@ -75,44 +50,29 @@ public:
     {
         if (!isValid())
             return {};
-        const QRect cell = tree_->visualRect(index_);
-        return cell.isEmpty() ? QRect() : QRect(tree_->viewport()->mapToGlobal(cell.topLeft()), cell.size());
+        const QRect cell = inViewport();
+        return cell.isEmpty() ? QRect() : onScreen(cell);
     }
 
     QAccessible::State state() const override
     {
-        QAccessible::State state;
-        if (!isValid()) {
-            state.invalid = true;
-            return state;
+        QAccessible::State state = LeafCell::state();
+        if (isValid()) {
+            state.expandable = canOpen();
+            state.expanded = state.expandable && tree()->isExpanded(index_);
         }
-        state.selectable = true;
-        state.focusable = true;
-        state.selected = isSelected();
-        state.focused = tree_->hasFocus() && tree_->currentIndex() == index_;
-        state.expandable = canOpen();
-        state.expanded = state.expandable && tree_->isExpanded(index_);
-        state.offscreen = !tree_->isVisible() || !tree_->viewport()->rect().intersects(tree_->visualRect(index_));
         return state;
     }
 
     void* interface_cast(QAccessible::InterfaceType type) override
     {
-        if (type == QAccessible::TableCellInterface)
-            return static_cast<QAccessibleTableCellInterface*>(this);
         if (type == QAccessible::ActionInterface)
             return static_cast<QAccessibleActionInterface*>(this);
-        return nullptr;
+        return LeafCell::interface_cast(type);
     }
 
-    bool isSelected() const override { return isValid() && tree_->selectionModel()->isSelected(index_); }
-    QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
-    QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
-    int columnIndex() const override { return 0; }
+    bool isSelected() const override { return isValid() && tree()->selectionModel()->isSelected(index_); }
     int rowIndex() const override;
-    int columnExtent() const override { return 1; }
-    int rowExtent() const override { return 1; }
-    QAccessibleInterface* table() const override { return parent(); }
 
     QStringList actionNames() const override
     {
@@ -141,8 +101,12 @@ public:
     }
 
 private:
+    Tdirtree* tree() const { return static_cast<Tdirtree*>(control()); }
+    bool holdsCaret() const override { return tree()->currentIndex() == index_; }
+    QRect inViewport() const override { return tree()->visualRect(index_); }
+
     // Subfolders are there or not yet looked for (a placeholder stands for them).
-    bool canOpen() const { return tree_->model()->hasChildren(index_); }
+    bool canOpen() const { return tree()->model()->hasChildren(index_); }
 
     // What an action starts runs from the event loop, on the entry while it is there: the caller
     // is answered first, as a click may open a box and an opening read a slow share.
@@ -151,12 +115,11 @@ private:
     {
         if (!isValid())
             return;
-        Tdirtree* tree = tree_;
+        Tdirtree* owner = tree();
         QMetaObject::invokeMethod(
-            tree, [tree, index = index_, step] { if (index.isValid()) step(tree, index); }, Qt::QueuedConnection);
+            owner, [owner, index = index_, step] { if (index.isValid()) step(owner, index); }, Qt::QueuedConnection);
     }
 
-    QPointer<Tdirtree> tree_;
     QPersistentModelIndex index_;
 };
 
@@ -350,8 +313,8 @@ private:
 
 int EntryCell::rowIndex() const
 {
-    const auto* tree = tree_ ? dynamic_cast<const DirtreeAccessible*>(treeInterface(tree_)) : nullptr;
-    return tree && isValid() ? tree->rowOf(index_) : -1;
+    const auto* table = isValid() ? dynamic_cast<const DirtreeAccessible*>(parent()) : nullptr;
+    return table ? table->rowOf(index_) : -1;
 }
 
 QAccessibleInterface* dirtreeFactory(const QString& className, QObject* object)

@@ -4,83 +4,40 @@
 
 #include "widgets/accessibleselection.h"
 #include "widgets/atspibridge.h"
+#include "widgets/leafaccessible.h"
 #include "widgets/shownname.h"
 
 #include <QAccessibleWidget>
-#include <QPointer>
 
 #include <unordered_map>
 #include <utility>
 
 namespace {
 
-QAccessibleInterface* listInterface(FileListBox* list) { return QAccessible::queryAccessibleInterface(list); }
-
 // One entry of the list, by its position; everything it says it reads from the list when asked.
-class EntryAccessible : public QAccessibleInterface, public QAccessibleTableCellInterface
+class EntryAccessible : public LeafCell
 {
 public:
-    EntryAccessible(FileListBox* list, int row) : list_(list), row_(row) {}
+    EntryAccessible(FileListBox* list, int row) : LeafCell(list, QAccessible::ListItem), row_(row) {}
 
-    bool isValid() const override { return list_ && row_ < list_->count(); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return list_ ? list_->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override { return list_ ? listInterface(list_) : nullptr; }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessible::Role role() const override { return QAccessible::ListItem; }
-    void setText(QAccessible::Text, const QString&) override {}
+    bool isValid() const override { return LeafCell::isValid() && row_ < list()->count(); }
 
     QString text(QAccessible::Text kind) const override
     {
-        return kind == QAccessible::Name && isValid() ? shownName(list_->item(row_)) : QString();
+        return kind == QAccessible::Name && isValid() ? shownName(list()->item(row_)) : QString();
     }
 
     // In screen coordinates, where the row is drawn (outside the viewport while scrolled away).
-    QRect rect() const override
-    {
-        if (!isValid())
-            return {};
-        const QRect row = list_->entryRect(row_);
-        return QRect(list_->viewport()->mapToGlobal(row.topLeft()), row.size());
-    }
+    QRect rect() const override { return isValid() ? onScreen(inViewport()) : QRect(); }
 
-    QAccessible::State state() const override
-    {
-        QAccessible::State state;
-        if (!isValid()) {
-            state.invalid = true;
-            return state;
-        }
-        state.selectable = true;
-        state.focusable = true;
-        state.selected = list_->isSelected(row_);
-        // The caret's entry has the focus only while the list has it, as in Qt's own views.
-        state.focused = list_->hasFocus() && list_->caret() == row_;
-        state.offscreen = !list_->isVisible() || !list_->viewport()->rect().intersects(list_->entryRect(row_));
-        return state;
-    }
-
-    void* interface_cast(QAccessible::InterfaceType type) override
-    {
-        return type == QAccessible::TableCellInterface ? static_cast<QAccessibleTableCellInterface*>(this) : nullptr;
-    }
-
-    bool isSelected() const override { return isValid() && list_->isSelected(row_); }
-    QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
-    QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
-    int columnIndex() const override { return 0; }
+    bool isSelected() const override { return isValid() && list()->isSelected(row_); }
     int rowIndex() const override { return row_; }
-    int columnExtent() const override { return 1; }
-    int rowExtent() const override { return 1; }
-    QAccessibleInterface* table() const override { return parent(); }
-
-    bool belongsTo(const FileListBox* list) const { return list_ == list; }
 
 private:
-    QPointer<FileListBox> list_;
+    FileListBox* list() const { return static_cast<FileListBox*>(control()); }
+    bool holdsCaret() const override { return list()->caret() == row_; }
+    QRect inViewport() const override { return list()->entryRect(row_); }
+
     int row_;
 };
 
