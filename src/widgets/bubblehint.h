@@ -34,6 +34,8 @@ struct BubbleGeometry
 // Room between the pointer and the body (in each direction) and the shadow's offset.
 inline constexpr int bubbleTrailGap = 20;
 inline constexpr int bubbleShadowDepth = 10;
+// The width a hint's lines are wrapped to.
+inline constexpr int bubbleTextWidth = 150;
 
 // A carriage return starts a new line like a line feed does; "\r\n" counts once.
 QString bubbleText(const QString& hint);

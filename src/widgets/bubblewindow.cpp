@@ -1,9 +1,9 @@
 #include "widgets/bubblewindow.h"
 
 #include "platform/compositor.h"
+#include "widgets/designedfont.h"
 
 #include <QBitmap>
-#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
@@ -19,14 +19,6 @@ const QColor shadowColor(96, 96, 96, 150);
 // Where nothing composes, the shadow is drawn opaque in about the grey the translucent one
 // gives over a light window.
 const QColor opaqueShadowColor(150, 150, 150);
-constexpr int hintWidth = 150;
-
-QFont hintFont()
-{
-    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    font.setPointSize(8);
-    return font;
-}
 
 QRect screenAround(QPoint globalPos)
 {
@@ -56,13 +48,15 @@ BubbleWindow::BubbleWindow()
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_ShowWithoutActivating);
-    setFont(hintFont());
+    // The hints were laid out in the windows' own font; in pixels, so that their wrapping
+    // stays as designed at any screen resolution.
+    setFont(designedFont());
 }
 
 void BubbleWindow::showText(const QString& text, QPoint globalPos, QWidget* owner)
 {
     text_ = bubbleText(text);
-    textSize_ = bubbleTextSize(text_, fontMetrics(), hintWidth);
+    textSize_ = bubbleTextSize(text_, fontMetrics(), bubbleTextWidth);
     geometry_ = placeBubble(globalPos, bubbleBodySize(textSize_), screenAround(globalPos));
     // The owner through the window system's own link rather than as a parent widget: the
     // bubble outlives the windows it serves. Set before showing, when a popup's place is fixed.
@@ -107,7 +101,7 @@ void BubbleWindow::paintEvent(QPaintEvent*)
     }
 
     // The same width as the layout measured, so that the lines break where they were counted.
-    QRect textRect(0, 0, std::max(hintWidth, textSize_.width()), geometry_.body.height());
+    QRect textRect(0, 0, std::max(bubbleTextWidth, textSize_.width()), geometry_.body.height());
     textRect.moveCenter(geometry_.body.center());
     painter.setPen(Qt::black);
     painter.drawText(textRect, Qt::AlignCenter | Qt::TextWordWrap, text_);

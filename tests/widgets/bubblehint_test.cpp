@@ -1,10 +1,10 @@
 #include "widgets/bubblehint.h"
 #include "widgets/bubblewindow.h"
+#include "widgets/designedfont.h"
 
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
-#include <QFont>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -93,41 +94,56 @@ TEST(BubblePlacement, StaysOnAScreenTooSmallForIt)
     EXPECT_EQ(g.window.topLeft(), tiny.topLeft());
 }
 
+// Laid out in the bubble's own font, whatever face the system gives it: lines are counted
+// against the height the same layout gives a text of so many lines.
 TEST(BubbleText, CarriageReturnsBreakLinesAndLongTextWraps)
 {
     EXPECT_EQ(bubbleText("Zeile eins\rZeile zwei"), "Zeile eins\nZeile zwei");
     EXPECT_EQ(bubbleText("eins\r\nzwei\ndrei"), "eins\nzwei\ndrei");
 
-    QFont font("DejaVu Sans");
-    font.setPointSize(8);
-    const QFontMetrics fm(font);
-    const int line = fm.lineSpacing();
-    struct Case
-    {
-        const char* text;
-        int minLines;
-        int maxLines;
-        bool withinWidth;
+    const BubbleWindow bubble;
+    const QFontMetrics fm(bubble.font());
+    const auto size = [&](const char* text) { return bubbleTextSize(bubbleText(QString::fromUtf8(text)), fm, bubbleTextWidth); };
+    const auto lines = [&](QSize block) {
+        QString text = QStringLiteral("x");
+        for (int n = 1; n <= 20; ++n, text += QStringLiteral("\nx"))
+            if (bubbleTextSize(text, fm, bubbleTextWidth).height() == block.height())
+                return n;
+        return 0;
     };
-    const Case cases[] = {
-        {"Ende", 1, 1, true},
-        {"Zeile eins\rZeile zwei", 2, 2, true},
-        {"Nur bestimmte Dateien auswählen und alle Dateien markieren, so dass sie gleich umbenannt werden können", 3, 6, true},
-        {"Einwortohnejedeleerstelledasnichtumbrochenwerdenkannundbreiteristalsderplatz", 1, 1, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        const QSize size = bubbleTextSize(bubbleText(c.text), fm, 150);
-        EXPECT_GE(size.height(), c.minLines * line - fm.leading());
-        EXPECT_LE(size.height(), c.maxLines * line);
-        if (c.withinWidth)
-            EXPECT_LE(size.width(), 150);
-        else
-            EXPECT_GT(size.width(), 150);
-        const QSize bodySize = bubbleBodySize(size);
-        EXPECT_GT(bodySize.width(), size.width());
-        EXPECT_GT(bodySize.height(), size.height());
-    }
+
+    EXPECT_EQ(lines(size("Ende")), 1);
+    // Each line whole, broken where the carriage return is and nowhere else.
+    const QSize broken = size("Zeile eins\rZeile zwei");
+    EXPECT_EQ(lines(broken), 2);
+    EXPECT_EQ(broken.width(), std::max(size("Zeile eins").width(), size("Zeile zwei").width()));
+    EXPECT_EQ(lines(size("eins\r\nzwei")), 2);
+
+    // Wrapped within the width, onto as many lines as its length needs at least.
+    const char* const sentence =
+        "Nur bestimmte Dateien auswählen und alle Dateien markieren, so dass sie gleich umbenannt werden können";
+    const QSize wrapped = size(sentence);
+    EXPECT_LE(wrapped.width(), bubbleTextWidth);
+    const int advance = fm.horizontalAdvance(QString::fromUtf8(sentence));
+    EXPECT_GE(lines(wrapped), (advance + bubbleTextWidth - 1) / bubbleTextWidth);
+    EXPECT_LT(lines(wrapped), QString::fromUtf8(sentence).count(QLatin1Char(' ')) + 1);
+
+    // A word longer than the width stays whole on its line and widens the block.
+    const QSize word = size("Einwortohnejedeleerstelledasnichtumbrochenwerdenkannundbreiteristalsderplatz");
+    EXPECT_EQ(lines(word), 1);
+    EXPECT_GT(word.width(), bubbleTextWidth);
+
+    const QSize body = bubbleBodySize(wrapped);
+    EXPECT_GT(body.width(), wrapped.width());
+    EXPECT_GT(body.height(), wrapped.height());
+}
+
+// The hints are set in the windows' own font, the only place the bubble's font is named.
+TEST(BubbleText, SetInTheDesignedFont)
+{
+    const BubbleWindow bubble;
+    EXPECT_EQ(bubble.font(), designedFont());
+    EXPECT_EQ(bubble.font().pixelSize(), designedFontPixels);
 }
 
 // A real window with hints, the pointer moved over it the way the platform moves it.
