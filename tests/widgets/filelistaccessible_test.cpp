@@ -12,7 +12,18 @@
 
 namespace {
 
-// A shown list of five files, one of them not UTF-8, as assistive technology finds it.
+// The entry last in the order: a name with a byte that is no UTF-8, shown as the replacement
+// character; Windows names are UTF-16 and hold no such byte, so there one with an umlaut.
+#ifdef _WIN32
+constexpr const char* lastEntryName = "\xC3\xBC.txt";
+constexpr const char* lastEntryShown = "\xC3\xBC.txt";
+#else
+constexpr const char* lastEntryName = "\xFF.txt";
+constexpr const char* lastEntryShown = "\xEF\xBF\xBD.txt";
+#endif
+
+// A shown list of five files, the last of them named in a way the system allows, as assistive
+// technology finds it.
 struct AccessibleList : ::testing::Test
 {
     TempTree tree;
@@ -21,7 +32,7 @@ struct AccessibleList : ::testing::Test
 
     void SetUp() override
     {
-        for (const char* name : {"b.txt", "a.txt", "\xFF.txt", "C.txt", "d.txt"})
+        for (const char* name : {"b.txt", "a.txt", lastEntryName, "C.txt", "d.txt"})
             tree.file(name);
         list.setAccessibleName(QStringLiteral("Dateien"));
         list.setItemHeight(13);
@@ -50,7 +61,7 @@ TEST_F(AccessibleList, AListOfEntriesNamedAsShown)
     EXPECT_EQ(iface->text(QAccessible::Name), "Dateien");
     EXPECT_TRUE(iface->state().multiSelectable);
     EXPECT_EQ(iface->childCount(), 5);
-    EXPECT_EQ(names(), (QStringList{"a.txt", "b.txt", "C.txt", "d.txt", QString::fromUtf8("\xEF\xBF\xBD.txt")}));
+    EXPECT_EQ(names(), (QStringList{"a.txt", "b.txt", "C.txt", "d.txt", QString::fromUtf8(lastEntryShown)}));
     for (int i = 0; i < iface->childCount(); ++i) {
         QAccessibleInterface* entry = iface->child(i);
         EXPECT_EQ(entry->role(), QAccessible::ListItem);

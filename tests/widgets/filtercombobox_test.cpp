@@ -27,8 +27,8 @@ TEST(FilterComboBox, NewFilterReachesTheListAndEqualOneDoesNothing)
 {
     TempTree tree;
     tree.file("A.JPG");
-    tree.file("a.jpg");
-    tree.file("b.png");
+    tree.file("b.jpg");
+    tree.file("c.png");
     FileListBox list;
     list.setDirectory(tree.root());
     FilterComboBox box;
@@ -46,7 +46,7 @@ TEST(FilterComboBox, NewFilterReachesTheListAndEqualOneDoesNothing)
     EXPECT_EQ(list.count(), 2);
     EXPECT_EQ(changes.count(), 1);
 
-    tree.file("c.jpg");
+    tree.file("d.jpg");
     box.setFilter(".JPG|;*.JPG");  // equal without regard to case
     EXPECT_EQ(box.filter(), ".jpg|;*.jpg");
     EXPECT_EQ(list.mask(), ";*.jpg");
