@@ -27,7 +27,7 @@ const char* const locales[] = {"C", "de_DE", "en_US", "cs_CZ", "da_DK", "sv_SE",
 TEST(Collation, CaseIgnoredByTheLocalesRulesTiesByTheBytes)
 {
     const Names names = {"Zebra", "apfel", "\xC3\x84rger", "Apfel", "10", "9", "_x", "b", "\xC3\x96l", "a b", "ab",
-                         "\xFF.jpg", "ch", "h", "i", "c"};
+                         "ch", "h", "i", "c"};
     struct Case
     {
         const char* locale;
@@ -35,20 +35,29 @@ TEST(Collation, CaseIgnoredByTheLocalesRulesTiesByTheBytes)
     };
     // Without a language (C), the root collation: Ärger with the A's, case ignored, "_" and the
     // digits before the letters, digit by digit. Czech sorts "ch" after "h"; Swedish puts Ö after Z.
-    // A name that is not UTF-8 is shown with U+FFFD, which collates last.
     const Names root = {"_x", "10", "9", "a b", "ab", "Apfel", "apfel", "\xC3\x84rger", "b",
-                        "c", "ch", "h", "i", "\xC3\x96l", "Zebra", "\xFF.jpg"};
+                        "c", "ch", "h", "i", "\xC3\x96l", "Zebra"};
     const Case cases[] = {
         {"C", root},
         {"de_DE", root},
         {"cs_CZ", {"_x", "10", "9", "a b", "ab", "Apfel", "apfel", "\xC3\x84rger", "b", "c", "h",
-                   "ch", "i", "\xC3\x96l", "Zebra", "\xFF.jpg"}},
+                   "ch", "i", "\xC3\x96l", "Zebra"}},
         {"sv_SE", {"_x", "10", "9", "a b", "ab", "Apfel", "apfel", "b", "c", "ch", "h", "i",
-                   "Zebra", "\xC3\x84rger", "\xC3\x96l", "\xFF.jpg"}},
+                   "Zebra", "\xC3\x84rger", "\xC3\x96l"}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(sorted(names, c.locale), c.expected) << c.locale;
     EXPECT_TRUE(sorted({}, "de_DE").empty());
+}
+
+// A name that is not UTF-8 is shown with U+FFFD, which collates last.
+TEST(Collation, ANameThatIsNoUtf8CollatesAsTheScreenShowsIt)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows names are UTF-16: none holds bytes that are no UTF-8";
+#endif
+    for (const char* locale : {"C", "de_DE", "sv_SE"})
+        EXPECT_EQ(sorted({"\xFF.jpg", "Zebra", "\xC3\x96l", "apfel"}, locale).back(), "\xFF.jpg") << locale;
 }
 
 // Names of plain ASCII take a shorter way to their keys; it must give the full collation's order,
