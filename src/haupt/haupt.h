@@ -61,6 +61,11 @@ struct ClientColumns
 };
 ClientColumns clientColumns(int clientWidth);
 
+// Public is the form's interface: what the program's start calls, the components and the event
+// handlers under the names the program's design gives them (which stay), and the menu items'
+// tags. Tests and benchmarks drive the form through these alone, calling a handler where the
+// user's event would; nothing is public for them only. Private is how the window is built and
+// what the handlers share; no test reaches it.
 class TForm1 : public QMainWindow
 {
     Q_OBJECT
@@ -74,7 +79,8 @@ public:
     // The two dialogs are created after the main window and handed back to it.
     void setDialogs(TForm2* info, TForm3* startNumber);
 
-    // The controls, by the names the program's vocabulary gives them.
+    // The components. The program's start hands Ton1 to the info window and MaskEdit1 and
+    // RxSlider1 to the start-number dialog; the rest are the form's own.
     Tdirtree* dir = nullptr;
     FileListBox* FileListBox1 = nullptr;
     RxSlider* RxSlider1 = nullptr;
@@ -104,6 +110,9 @@ public:
     QAction* Hilfeaufrufen1 = nullptr;
     BubbleHint* DFHint1 = nullptr;
     TDFINI* ZIMRO = nullptr;
+
+    // The event handlers, each wired to its component's event in wireControls (layout.cpp),
+    // where an error it throws goes to the error box.
 
     // Start-up and end (haupt.cpp).
     void FormCreate();
@@ -138,7 +147,8 @@ public:
     void Verzeichnisneueinlesen1Click();
     void SpeedButton3Click();
 
-    // A menu item's integer tag (the switches' flags).
+    // A menu item's integer tag (its action's data), which holds the switches' flags: Ton1's is
+    // 0 while the sounds are on, as the info window reads it.
     static int tagOf(const QAction* item);
     static void setTag(QAction* item, int tag);
 
@@ -146,7 +156,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // layout.cpp
+    // Building the window (layout.cpp).
     void createControls();
     void createTabOrder();
     void createBrowsing();
@@ -158,6 +168,7 @@ private:
     void layoutAlignedControls();
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+    // The handlers' helpers.
     std::exception_ptr showStartFolder();
     // Plays a cue while the sound switch is on.
     void cue(const char* name) const;
