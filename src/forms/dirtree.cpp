@@ -18,8 +18,17 @@
 
 namespace {
 
-const QString unreadPlaceholder = QStringLiteral("u**");
-const QString probedPlaceholder = QStringLiteral(" ");
+// The child an entry holds in place of subfolders not read yet, so that it shows an expand
+// button. Its item type tells the two kinds apart; nothing reads the text it shows.
+enum PlaceholderType : int {
+    unreadPlaceholder = QTreeWidgetItem::UserType + 2,  // a root not looked into at all
+    probedPlaceholder = QTreeWidgetItem::UserType + 3,  // at least one admissible subfolder seen
+};
+
+QString placeholderText(PlaceholderType type)
+{
+    return type == unreadPlaceholder ? QStringLiteral("u**") : QStringLiteral(" ");
+}
 
 // One tree update: nothing is drawn until it ends.
 class TreeUpdate
@@ -71,15 +80,21 @@ public:
         setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
     }
 
-    void addPlaceholder(const QString& text)
+    void addPlaceholder(PlaceholderType kind)
     {
-        auto* placeholder = new QTreeWidgetItem(this, QStringList{text});
+        auto* placeholder = new QTreeWidgetItem(this, QStringList{placeholderText(kind)}, kind);
         placeholder->setFlags(Qt::ItemIsEnabled);
     }
+
+    // A root that was left unread at the scan (a removable, optical or unknown volume, or any
+    // root with FastLoad) and has not been opened since.
+    bool unread() const { return childCount() > 0 && child(0)->type() == unreadPlaceholder; }
 
     tdirname payload;
     bool probed = false;  // looked for one subfolder to decide on the expand button
 };
+
+namespace dirtree {
 
 bool refusedBelowRecycleBin(std::string_view path)
 {
@@ -110,6 +125,8 @@ std::string longestRootPrefix(const std::vector<std::string>& roots, std::string
     return best;
 }
 
+}  // namespace dirtree
+
 Tdirtree::Tdirtree(QWidget* parent) : QTreeWidget(parent), folderIcon_(shell::folderIcon())
 {
     setHeaderHidden(true);
@@ -132,7 +149,7 @@ Tdirtree::Tdirtree(QWidget* parent) : QTreeWidget(parent), folderIcon_(shell::fo
     std::vector<std::string> paths;
     for (const files::Root& root : files::roots())
         paths.push_back(root.path);
-    if (const std::string root = longestRootPrefix(paths, current); !root.empty())
+    if (const std::string root = dirtree::longestRootPrefix(paths, current); !root.empty())
         lastFolder_[root] = paths::treeForm(current);
     dirtreeaccessible::attach(this);
 }
@@ -239,6 +256,15 @@ void Tdirtree::keyPressEvent(QKeyEvent* event)
     pressEntry(currentIndex());
 }
 
+// Space is the click here, so a search never starts with a blank; Qt would start one for
+// Ctrl+Space and move to a label that starts with a blank (Windows names a drive without a
+// label " (C:)").
+void Tdirtree::keyboardSearch(const QString& search)
+{
+    if (!search.startsWith(QLatin1Char(' ')))
+        QTreeWidget::keyboardSearch(search);
+}
+
 void Tdirtree::pressEntry(const QModelIndex& index)
 {
     if (!payload(itemFromIndex(index)))
@@ -310,7 +336,7 @@ void Tdirtree::scanRoots()
 
 bool Tdirtree::admit(const std::string& path, const files::Attributes* folder) const
 {
-    if (!goBelowRecycleBin_ && refusedBelowRecycleBin(path))
+    if (!goBelowRecycleBin_ && dirtree::refusedBelowRecycleBin(path))
         return false;
     if (OnAddDir) {
         bool add = true;
@@ -318,7 +344,7 @@ bool Tdirtree::admit(const std::string& path, const files::Attributes* folder) c
         if (!add)
             return false;
     }
-    return !folder || admittedByAttributes(dirType_, *folder);
+    return !folder || dirtree::admittedByAttributes(dirType_, *folder);
 }
 
 bool Tdirtree::admittedFolder(const std::string& path, std::string_view name, files::Kind kind) const
@@ -444,7 +470,7 @@ Tdirtree::Entry* Tdirtree::rootEntry(const std::string& path) const
 // returns false, leaving the selection alone, when a level is missing or refused.
 bool Tdirtree::selectPath(const std::string& path)
 {
-    const std::string root = longestRootPrefix(rootPaths(), path);
+    const std::string root = dirtree::longestRootPrefix(rootPaths(), path);
     if (root.empty() || (!paths::same(path, root) && !files::isFolder(path)))
         return false;
     Entry* entry = rootEntry(root);
@@ -470,22 +496,21 @@ bool Tdirtree::selectPath(const std::string& path)
     return true;
 }
 
-// What RereadFolders does when the remembered folder is gone: its root, else the first root
-// that is not a removable or optical volume with its remembered folder, else that root.
+// What RereadFolders does when the remembered folder could not be selected again (it is gone,
+// refused now, or nothing was selected): it selects the remembered folder's root; failing that,
+// it takes the first root that is not unread (Entry::unread), or the last root where all are,
+// and selects that root's remembered folder, or the root itself where that folder cannot be
+// selected.
 void Tdirtree::reselectAfterScan(const std::string& remembered)
 {
     if (topLevelItemCount() == 0 || selectedEntry())
         return;
-    if (const std::string root = longestRootPrefix(rootPaths(), remembered); !root.empty())
+    if (const std::string root = dirtree::longestRootPrefix(rootPaths(), remembered); !root.empty())
         setDirectory(root);
     if (selectedEntry())
         return;
     int index = 0;
-    const auto unread = [this](int i) {
-        const QTreeWidgetItem* top = topLevelItem(i);
-        return top->childCount() > 0 && top->child(0)->type() != Entry::type && top->child(0)->text(0) == unreadPlaceholder;
-    };
-    while (unread(index) && index + 1 < topLevelItemCount())
+    while (static_cast<Entry*>(topLevelItem(index))->unread() && index + 1 < topLevelItemCount())
         ++index;
     auto* root = static_cast<Entry*>(topLevelItem(index));
     const auto memory = lastFolder_.find(root->payload.Path);

@@ -36,6 +36,9 @@ using tDirType = unsigned;
 // Asked for every candidate root or folder path; DoAdd starts true.
 using taddfileevent = std::function<void(const std::string& Filename, bool& DoAdd)>;
 
+// The tree's rules that need no tree, kept apart so that they can be checked on their own.
+namespace dirtree {
+
 // True when path lies below a folder named "recycled" (any case): the folder itself passes.
 bool refusedBelowRecycleBin(std::string_view path);
 
@@ -44,6 +47,8 @@ bool admittedByAttributes(tDirType type, const files::Attributes& attributes);
 
 // The one of roots that is the longest prefix of path, or an empty string.
 std::string longestRootPrefix(const std::vector<std::string>& roots, std::string_view path);
+
+}  // namespace dirtree
 
 class Tdirtree : public QTreeWidget
 {
@@ -97,6 +102,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void keyboardSearch(const QString& search) override;
     void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                          const QEvent* event = nullptr) const override;

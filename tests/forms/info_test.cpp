@@ -1,3 +1,7 @@
+// The info window and the help command on every system.
+
+#include "helpfile_check.h"
+
 #include "forms/info.h"
 
 #include "buildinfo.h"
@@ -28,7 +32,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -396,29 +399,10 @@ TEST_F(InfoWindow, HelpFileThatCannotBeShownIsReportedByTheViewer)
 {
     TempTree tree;
     tree.folder("ZIMRO.HLP/");
-    ASSERT_EQ(mkfifo(tree.path("pipe.HLP").c_str(), 0600), 0);
-    struct Case {
-        QString path;
-        const char* reason;
-    };
-    const Case cases[] = {
+    const HelpFileCase cases[] = {
         {QString::fromStdString(tree.path("fehlt/ZIMRO.HLP")), "nicht vorhanden"},
         {QString::fromStdString(tree.path("ZIMRO.HLP")), "Ordner"},
-        {QString::fromStdString(tree.path("pipe.HLP")), "keine gewöhnliche Datei"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.reason);
-        showHelpContents(&main, c.path);
-        EXPECT_TRUE(viewers().empty());
-        QMessageBox* box = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible())
-                box = b;
-        ASSERT_NE(box, nullptr);
-        EXPECT_TRUE(box->text().contains(c.path)) << box->text().toStdString();
-        EXPECT_TRUE(box->text().contains(QString::fromUtf8(c.reason))) << box->text().toStdString();
-        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-        box->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    for (const HelpFileCase& c : cases)
+        expectReportedInABox(main, c);
 }

@@ -1,70 +1,21 @@
-#include "forms/settings.h"
+// The settings component on every system: the file's name, its numbers, the window placement
+// read and stored, a file of garbage and a write that fails.
 
-#include "platform/places.h"
-#include "support/isolation.h"
-#include "support/tempdir.h"
+#include "settings_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
 #include <QWidget>
 
-#include <fstream>
 #include <functional>
 #include <sstream>
 
-#include <pwd.h>
-#include <stdlib.h>
-#include <sys/mount.h>
-
 namespace {
-
-// A window laid out like the main window: designed at 4, 45 with an outer 675 x 306, and a
-// sound switch that its handlers keep in the file, as the main window's do.
-class SettingsTest : public ::testing::Test
-{
-protected:
-    SettingsTest()
-    {
-        window.move(4, 45);
-        window.resize(675 - frame.left() - frame.right(), 306 - frame.top() - frame.bottom());
-        ton.setCheckable(true);
-        ton.setChecked(true);
-        zimro.setINIFileName(QString::fromStdString(file));
-        zimro.setDesignedFrame(frame);
-        zimro.OnReadINI = [this] {
-            const int n = zimro.INIReadInteger("Ton", "AnAus", 0);
-            if (n == 0 || n == 1) {
-                ton.setData(n);
-                ton.setChecked(n == 0);
-            }
-        };
-        zimro.OnWriteINI = [this] {
-            writtenSound = true;
-            zimro.INIWriteInteger("Ton", "AnAus", ton.data().toInt());
-        };
-    }
-
-    // The window's outer placement: left, top, width, height.
-    QRect outer() const
-    {
-        const QMargins m = windowFrame(window, frame);
-        return {window.x(), window.y(), window.width() + m.left() + m.right(), window.height() + m.top() + m.bottom()};
-    }
-
-    TempTree tree;
-    const std::string file = tree.path("ZIMRO.INI");
-    const QMargins frame{4, 23, 4, 4};
-    QWidget window;
-    QAction ton{&window};
-    TDFINI zimro{&window, "ZIMRO"};
-    bool writtenSound = false;
-};
 
 const std::string newFile = "[WinPos]\r\nZIMRO_Top=45\r\nZIMRO_Left=4\r\nZIMRO_Height=306\r\nZIMRO_Width=675\r\n"
                             "[Ton]\r\nAnAus=0\r\n";
@@ -218,17 +169,31 @@ TEST_F(SettingsTest, ASizeFittedToTheScreenIsUsedButNotStored)
     EXPECT_EQ(outer(), QRect(screen.x(), 45, screen.width(), 306));
 }
 
+// Whatever form the system's profile functions give the file (Linux's keep it byte for byte,
+// settings_linux_test), the values go into the sections and keys already there, matched
+// without regard to case, and everything else stays, once.
 TEST_F(SettingsTest, ExistingFileKeepsEverythingButTheValues)
 {
-    tree.file("ZIMRO.INI", "; zimro\n\n[Andere]\nschluessel = \"wert\"\n[ winpos ]\n  zimro_top = '1'\n"
-                           "ZIMRO_Width=2\nUnbekannt=3\n\n[TON]\nanaus=1\n");
+    tree.file("ZIMRO.INI", existingFile);
     zimro.ReadINI();
     window.move(10, 20);
     window.resize(675 - 8, 306 - 27);
     zimro.WriteINI();
-    EXPECT_EQ(tree.read("ZIMRO.INI"), "; zimro\n\n[Andere]\nschluessel = \"wert\"\n[ winpos ]\n  zimro_top = 20\n"
-                                      "ZIMRO_Width=675\nUnbekannt=3\nZIMRO_Left=10\r\nZIMRO_Height=306\r\n\n"
-                                      "[TON]\nanaus=1\n");
+    const struct
+    {
+        const char* section;
+        const char* key;
+        int value;
+    } values[] = {
+        {"WinPos", "ZIMRO_Top", 20},    {"WinPos", "ZIMRO_Left", 10}, {"WinPos", "ZIMRO_Height", 306},
+        {"WinPos", "ZIMRO_Width", 675}, {"WinPos", "Unbekannt", 3},   {"Ton", "AnAus", 1},
+    };
+    for (const auto& v : values)
+        EXPECT_EQ(zimro.INIReadInteger(v.section, v.key, -1), v.value) << v.key;
+    const QString written = QString::fromStdString(tree.read("ZIMRO.INI")).toLower();
+    for (const char* part : {"; zimro", "[andere]", "schluessel", "\"wert\"", "winpos", "zimro_top", "zimro_left",
+                             "zimro_height", "zimro_width", "unbekannt", "[ton]", "anaus"})
+        EXPECT_EQ(written.count(QString::fromLatin1(part)), 1) << part << " in " << written.toStdString();
 }
 
 // The window is shown only after the read, so its real frame (the offscreen platform's) is not
@@ -298,12 +263,13 @@ TEST_F(SettingsTest, GarbageFileGivesTheDefaults)
     }
 }
 
-TEST_F(SettingsTest, ReadOnlyFileStopsTheWriteWithTheMessage)
+// A folder in the file's place: the first value stops the write with the message, and the
+// folder stays as it was.
+TEST_F(SettingsTest, AFolderInTheFilesPlaceStopsTheWriteWithTheMessage)
 {
-    tree.file("ZIMRO.INI", "[Ton]\nAnAus=1\n");
-    const ImmutableFlag immutable(file);
-    if (!immutable.ok())
-        GTEST_SKIP() << immutable.reason();
+    tree.file("ZIMRO.INI/darin", "x");
+    zimro.ReadINI();
+    EXPECT_EQ(outer(), QRect(4, 45, 675, 306));
     try {
         zimro.WriteINI();
         FAIL() << "the write reported success";
@@ -311,79 +277,7 @@ TEST_F(SettingsTest, ReadOnlyFileStopsTheWriteWithTheMessage)
         EXPECT_EQ(std::string(e.what()), "Kann nicht nach " + file + " schreiben");
     }
     EXPECT_FALSE(writtenSound) << "the values after the failed one are not written";
-    EXPECT_EQ(tree.read("ZIMRO.INI"), "[Ton]\nAnAus=1\n");
-}
-
-// ZIMRO.INI, the user's own link, names shared/sub/z.ini, and sub is another user's link in
-// the shared folder to a folder of that user's choosing: nothing is read from there, and the
-// write is refused instead of going into that folder.
-TEST_F(SettingsTest, AnotherUsersLinkOnTheWayIsNeitherReadNorWrittenThrough)
-{
-    const passwd* nobody = ::getpwnam("nobody");
-    if (::geteuid() != 0 || !nobody)
-        GTEST_SKIP() << "needs root and the user nobody";
-    const std::string planted = "[WinPos]\r\nZIMRO_Left=300\r\n";
-    tree.file("theirs/z.ini", planted);
-    tree.folder("shared");
-    ::chmod(tree.path("shared").c_str(), 01777);
-    tree.symlink(tree.path("theirs"), "shared/sub");
-    ASSERT_EQ(::lchown(tree.path("shared/sub").c_str(), nobody->pw_uid, nobody->pw_gid), 0);
-    tree.symlink("shared/sub/z.ini", "ZIMRO.INI");
-    zimro.ReadINI();
-    EXPECT_EQ(outer(), QRect(4, 45, 675, 306));
-    EXPECT_THROW(zimro.WriteINI(), EIniFileException);
-    EXPECT_EQ(tree.read("theirs/z.ini"), planted);
-}
-
-std::string fileText(const QString& path)
-{
-    std::ifstream in(QFile::encodeName(path).toStdString(), std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// The executable's folder made read-only (in a mount table of the test's own) with an
-// administrator's file in it: the settings go to the user's folder, read from the
-// administrator's file until the user's exists.
-TEST(SettingsPlace, WhereTheExecutablesFolderIsNotWritableTheUsersFolderServes)
-{
-    TempTree tree;
-    const std::string config = tree.path("config");
-    const std::string admin = "[Ton]\r\nAnAus=1\r\n";
-    const std::string result = inOwnMountNamespace([&]() -> std::string {
-        const std::string folder = QCoreApplication::applicationDirPath().toStdString();
-        if (std::string skip = mountTinyTmpfs(folder, "1m"); !skip.empty())
-            return skip;
-        std::ofstream(folder + "/ZIMRO.INI", std::ios::binary) << admin;
-        if (::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
-            return "skip: cannot make the folder read-only";
-        ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-
-        QWidget window;
-        TDFINI zimro(&window, "ZIMRO");
-        zimro.setINIFileName("ZIMRO.INI");
-        const QString mine = places::userSettingsFolder() + "ZIMRO.INI";
-        if (zimro.INIFileName() != mine || !mine.startsWith(QString::fromStdString(config)))
-            return "written to " + zimro.INIFileName().toStdString();
-        if (zimro.INIReadInteger("Ton", "AnAus", 0) != 1)
-            return "the administrator's file was not read";
-        zimro.OnWriteINI = [&] { zimro.INIWriteInteger("Ton", "AnAus", 1); };
-        zimro.WriteINI();
-        const std::string written = fileText(mine);
-        for (const char* key : {"ZIMRO_Top=", "ZIMRO_Left=", "ZIMRO_Height=", "ZIMRO_Width=", "AnAus=1"})
-            if (written.find(key) == std::string::npos)
-                return std::string("the user's file lacks ") + key + ": " + written;
-        if (fileText(QString::fromStdString(folder + "/ZIMRO.INI")) != admin)
-            return "the administrator's file changed";
-        zimro.INIWriteInteger("Ton", "AnAus", 0);
-        if (zimro.INIReadInteger("Ton", "AnAus", 1) != 0)
-            return "once it exists, the user's file is read";
-        return "";
-    });
-    if (result.rfind("skip: ", 0) == 0)
-        GTEST_SKIP() << result;
-    EXPECT_EQ(result, "");
+    EXPECT_EQ(tree.read("ZIMRO.INI/darin"), "x");
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 
 #include "platform/audio.h"
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -21,7 +20,6 @@ TEST(PlayWaveResourceWithoutResources, FindsNothingAndPlaysNothing)
     }
     audio::setObserverForTesting({});
     EXPECT_TRUE(played.empty());
-    EXPECT_EQ(dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_NOLOAD), nullptr) << "the sound library was loaded";
 }
 
 } // namespace

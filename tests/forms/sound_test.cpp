@@ -1,8 +1,10 @@
+// The sound cues on every system: the WAVE resources and how a cue finds its resource. The
+// audio device is the system's: the cues go to the audio layer's observer instead.
+
 #include "forms/sound.h"
 
 #include "platform/audio.h"
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -121,11 +123,7 @@ protected:
     {
         audio::setObserverForTesting([this](const QByteArray& image) { played.push_back(image); });
     }
-    void TearDown() override
-    {
-        audio::setObserverForTesting({});
-        EXPECT_EQ(dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_NOLOAD), nullptr) << "the sound library was loaded";
-    }
+    void TearDown() override { audio::setObserverForTesting({}); }
     std::vector<QByteArray> played;
 };
 
