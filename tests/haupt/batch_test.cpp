@@ -1,12 +1,14 @@
+// The rename and delete batches on an ordinary folder, on either system (batch_linux_test.cpp
+// has the cases that need Linux's file systems and names).
+
 #include "form1_fixture.h"
 
-#include "support/exfat.h"
-
-#include "support/isolation.h"
+#include "platform/files.h"
 #include "widgets/progressbar.h"
 
 #include <QSignalSpy>
 
+#include <cstdio>
 #include <filesystem>
 #include <map>
 
@@ -127,34 +129,30 @@ TEST_F(Form1Test, EachAnswerToATakenNameDecidesTheRestOfTheBatch)
     }
 }
 
-// A camera's card (exFAT through FUSE) refuses RENAME_NOREPLACE and hard links and ignores
-// the case of names: the batch still numbers the photos, and a name taken in another case is
-// asked about and kept.
-TEST_F(Form1Test, TheBatchRenamesOnACameraCardAndAsksAboutATakenName)
+// Where the file system ignores the case of names (Windows; on Linux the camera card of
+// batch_linux_test.cpp), a name taken in another case is asked about and kept.
+TEST_F(Form1Test, ANameTakenInAnotherCaseIsAskedAboutAndKept)
 {
-    const ExfatImage card;
-    if (!card.ok())
-        GTEST_SKIP() << card.reason();
-    TempTree onCard(card.mountPoint());
-    onCard.file("DSC01.JPG", "1");
-    onCard.file("DSC02.JPG", "2");
-    onCard.file("DSC03.JPG", "3");
-    onCard.file("urlaub 00002.jpg", "taken");
-    form->FileListBox1->setDirectory(onCard.root());
-    mark({"DSC01.JPG", "DSC02.JPG", "DSC03.JPG"});
+    tree.file("case-probe");
+    if (!tree.exists("CASE-PROBE"))
+        GTEST_SKIP() << "the temporary folder's file system tells names apart by case";
+    std::remove(tree.path("case-probe").c_str());
+    tree.file("DSC01.JPG", "1");
+    tree.file("DSC02.JPG", "2");
+    tree.file("urlaub 00002.jpg", "taken");
+    showFolder();
+    mark({"DSC01.JPG", "DSC02.JPG"});
     form->Edit1->setText("Urlaub ");
     form->Edit2->setText(".jpg");
     dialogs::answerNext(dialogs::Ignore);
 
     form->Image1DragDrop();
 
-    EXPECT_EQ(onCard.read("Urlaub 00001.jpg"), "1");
-    EXPECT_EQ(onCard.read("DSC02.JPG"), "2");
-    EXPECT_EQ(onCard.read("urlaub 00002.jpg"), "taken");
-    EXPECT_EQ(onCard.read("Urlaub 00003.jpg"), "3");
+    EXPECT_EQ(tree.read("DSC02.JPG"), "2");
+    EXPECT_EQ(tree.read("urlaub 00002.jpg"), "taken");
     ASSERT_EQ(dialogs::recorded().size(), 1);
     EXPECT_EQ(dialogs::recorded()[0].text, "Kann Datei DSC02.JPG nicht umbenennen .Abbrechen ?");
-    EXPECT_EQ(entries(), (std::vector<std::string>{"DSC02.JPG", "Urlaub 00001.jpg", "urlaub 00002.jpg", "Urlaub 00003.jpg"}));
+    EXPECT_EQ(entries(), (Names{"DSC02.JPG", "Urlaub 00001.jpg", "urlaub 00002.jpg"}));
 }
 
 TEST_F(Form1Test, APrefixWithAFolderPartMovesRelativeToTheListedFolder)
@@ -194,50 +192,15 @@ TEST_F(Form1Test, EmptyPrefixAndExtensionAndBlanksAreUsedAsTyped)
     tree.file("b");
     showFolder();
     mark({"a", "b"});
+#ifdef _WIN32
+    const std::string extension = " . x";  // Windows drops a name's trailing dots
+#else
+    const std::string extension = " . x.";
+#endif
     form->Edit1->clear();
-    form->Edit2->setText(" . x.");
+    form->Edit2->setText(QString::fromStdString(extension));
     form->Image1DragDrop();
-    EXPECT_TRUE(tree.exists("00001 . x."));
-    EXPECT_TRUE(tree.exists("00002 . x."));
-}
-
-TEST_F(Form1Test, NamesThatAreNotUtf8AreRenamedAndDeletedAndShownReadably)
-{
-    const std::string odd = "bad\xff.jpg";
-    tree.file(odd, "x");
-    tree.file("other\xfe");
-    showFolder();
-    mark({odd.c_str()});
-    form->Edit1->setText("R");
-    form->Edit2->setText(".jpg");
-    form->Image1DragDrop();
-    EXPECT_EQ(tree.read("R00001.jpg"), "x");
-    EXPECT_FALSE(tree.exists(odd));
-
-    mark({"other\xfe"});
-    form->Image2DragDrop();
-    EXPECT_FALSE(tree.exists("other\xfe"));
-
-    // A message about such a name shows it readably.
-    tree.file("gone\xff");
-    form->Verzeichnisneueinlesen1Click();
-    mark({"gone\xff"});
-    std::remove(tree.path("gone\xff").c_str());
-    dialogs::answerNext(dialogs::Ok);
-    form->Image2DragDrop();
-    ASSERT_EQ(dialogs::recorded().size(), 1);
-    EXPECT_EQ(dialogs::recorded()[0].text, QString::fromUtf8("Konnte Datei gone\uFFFD nicht löschen !"));
-
-    // And a name with a line feed or an escape as the list draws it, on one line.
-    tree.file("line\nfeed\x1b");
-    form->Verzeichnisneueinlesen1Click();
-    mark({"line\nfeed\x1b"});
-    std::remove(tree.path("line\nfeed\x1b").c_str());
-    dialogs::clearRecorded();
-    dialogs::answerNext(dialogs::Ok);
-    form->Image2DragDrop();
-    ASSERT_EQ(dialogs::recorded().size(), 1);
-    EXPECT_EQ(dialogs::recorded()[0].text, QString::fromUtf8("Konnte Datei line feed\uFFFD nicht löschen !"));
+    EXPECT_EQ(entries(), (Names{"00001" + extension, "00002" + extension}));
 }
 
 TEST_F(Form1Test, DeletesMarkedFilesAndReportsFailuresAndGoesOn)
@@ -281,70 +244,27 @@ TEST_F(Form1Test, WithNothingMarkedBothOnlySweepAndReread)
     EXPECT_EQ(entries(), (Names{"a", "new", "newer"}));
 }
 
-TEST_F(Form1Test, AnImmutableFileIsNeitherRenamedNorDeletedAndBothSayWhy)
-{
-    tree.file("locked.jpg", "L");
-    tree.file("free.jpg", "F");
-    ImmutableFlag flag(tree.path("locked.jpg"));
-    if (!flag.ok())
-        GTEST_SKIP() << flag.reason();
-    showFolder();
-    mark({"locked.jpg", "free.jpg"});
-    form->Edit1->setText("I");
-    form->Edit2->setText(".jpg");
-    dialogs::answerAll(dialogs::Ignore);
-
-    form->Image1DragDrop();
-
-    EXPECT_EQ(tree.read("locked.jpg"), "L");
-    EXPECT_EQ(tree.read("I00001.jpg"), "F");   // the list order: free.jpg first
-    ASSERT_EQ(dialogs::recorded().size(), 1);
-    EXPECT_EQ(dialogs::recorded()[0].text, "Kann Datei locked.jpg nicht umbenennen .Abbrechen ?");
-
-    mark({"locked.jpg"});
-    dialogs::clearRecorded();
-    form->Image2DragDrop();
-    EXPECT_EQ(tree.read("locked.jpg"), "L");
-    ASSERT_EQ(dialogs::recorded().size(), 1);
-    EXPECT_EQ(dialogs::recorded()[0].text, QString::fromUtf8("Konnte Datei locked.jpg nicht löschen !"));
-}
-
 TEST(ExtensionForName, TheFilledBytesWhileTheFieldShowsThemElseTheTypedText)
 {
+#ifdef _WIN32
+    const std::string undecodable = ".j\xED\xA0\x80g";  // a lone surrogate, which a Windows name may hold
+#else
+    const std::string undecodable = ".j\xE9g";  // not UTF-8, which a Linux name may be
+#endif
+    const QString shown = files::displayName(undecodable);
     const struct
     {
-        const char* field;
-        const char* filled;
-        const char* used;
+        QString field;
+        std::string filled;
+        std::string used;
     } cases[] = {
-        {".j\xEF\xBF\xBDg", ".j\xE9g", ".j\xE9g"},  // shown decoded, renamed with the bytes
-        {".jpg", ".j\xE9g", ".jpg"},                // edited: as typed
-        {"", ".j\xE9g", ""},                        // emptied
-        {".\xC3\xA4", ".\xC3\xA4", ".\xC3\xA4"},    // UTF-8 stays as it is
-        {".txt", "", ".txt"},                       // typed without a file click
+        {shown, undecodable, undecodable},                           // shown decoded, renamed with the bytes
+        {QStringLiteral(".jpg"), undecodable, ".jpg"},               // edited: as typed
+        {QString(), undecodable, ""},                                // emptied
+        {QString::fromUtf8(".\xC3\xA4"), ".\xC3\xA4", ".\xC3\xA4"},  // UTF-8 stays as it is
+        {QStringLiteral(".txt"), "", ".txt"},                        // typed without a file click
     };
     for (const auto& c : cases)
-        EXPECT_EQ(extensionForName(QString::fromUtf8(c.field), c.filled), c.used) << c.field;
+        EXPECT_EQ(extensionForName(c.field, c.filled), c.used) << c.field.toStdString();
 }
 
-TEST_F(Form1Test, AnExtensionThatIsNotUtf8KeepsItsBytesUntilTheFieldIsEdited)
-{
-    tree.file("pic.j\xE9g", "P");
-    tree.file("other.j\xE9g", "O");
-    showFolder();
-    form->Edit1->setText("R");
-    const int pic = indexOf("pic.j\xE9g");
-    form->FileListBox1->setCaret(pic);
-    form->FileListBox1->setSelected(pic, true);
-    form->FileListBox1Click();
-    EXPECT_EQ(form->Edit2->text(), QString::fromUtf8(".j\xEF\xBF\xBDg"));
-
-    form->Image1DragDrop();
-    EXPECT_EQ(tree.read("R00001.j\xE9g"), "P");
-
-    // Once the user edits the field, its text is used as typed.
-    mark({"other.j\xE9g"});
-    form->Edit2->setText(QString::fromUtf8(".j\xC3\xA9g"));
-    form->Image1DragDrop();
-    EXPECT_EQ(tree.read("R00002.j\xC3\xA9g"), "O");
-}

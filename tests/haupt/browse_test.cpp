@@ -1,16 +1,35 @@
+// The folder tree, the file list, the extension and the filter on either system
+// (browse_linux_test.cpp has the cases that need Linux's ways with folders).
+
 #include "form1_fixture.h"
 
 #include "forms/dirtree.h"
 #include "platform/dialogs.h"
-#include "support/isolation.h"
+#include "platform/paths.h"
 #include "widgets/filtercombobox.h"
 #include "widgets/progressbar.h"
-
-#include <QToolButton>
 
 #include <filesystem>
 
 using Names = std::vector<std::string>;
+
+namespace {
+
+// Paths compared by the system's rule: on Windows the tree shows them in upper case, and "/"
+// is a separator too.
+::testing::AssertionResult samePath(const std::string& a, const std::string& b)
+{
+    if (paths::same(a, b))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << a << " and " << b << " are different paths";
+}
+
+bool namesFolder(const QString& text, const std::string& folder)
+{
+    return text.contains(QString::fromStdString(folder), paths::foldsCase ? Qt::CaseInsensitive : Qt::CaseSensitive);
+}
+
+}  // namespace
 
 TEST(ExtensionRule, TakesTheLastDotUnlessAFolderSeparatorFollows)
 {
@@ -63,7 +82,7 @@ TEST_F(BrowseTest, AFolderClickListsItsFilesAndAFileClickTakesItsExtension)
 {
     clickFolder("one/");
     EXPECT_EQ(entries(), (Names{"a.jpg", "B.JPG", "c.txt", "README"}));
-    EXPECT_EQ(files::currentFolder(), tree.path("one/"));
+    EXPECT_TRUE(samePath(files::currentFolder(), tree.path("one/")));
     clickFile("B.JPG");
     EXPECT_EQ(form->Edit2->text(), ".JPG");
     clickFile("README");
@@ -140,55 +159,12 @@ TEST_F(BrowseTest, AFolderThatCannotBeEnteredLeavesTheListAndSaysSo)
     std::filesystem::remove(tree.path("gone"));
     cues.clear();
     Q_EMIT form->dir->OnClick();
-    EXPECT_EQ(form->FileListBox1->directory() + "/", tree.path("one/"));
-    EXPECT_EQ(files::currentFolder(), tree.path("one/"));
+    EXPECT_TRUE(samePath(form->FileListBox1->directory() + "/", tree.path("one/")));
+    EXPECT_TRUE(samePath(files::currentFolder(), tree.path("one/")));
     EXPECT_TRUE(cues.isEmpty());
     ASSERT_EQ(dialogs::recorded().size(), 1);
     EXPECT_EQ(dialogs::recorded()[0].kind, "error");
-    EXPECT_TRUE(dialogs::recorded()[0].text.contains(QString::fromStdString(tree.path("gone"))));
-}
-
-// The listed folder x has gone when the user clicks a folder y that can be entered but not
-// read. The click is reported and the list shows nothing, so the batches that follow act on
-// nothing: y keeps every file. As an ordinary user, since root reads every folder.
-TEST_F(BrowseTest, AfterAFailedClickTheBatchesActOnNothingTheUserDidNotSee)
-{
-    tree.file("x/a");
-    tree.file("x/b");
-    tree.file("x/c");
-    tree.file("y/a", "A");
-    tree.file("y/b", "B");
-    tree.file("y/c", "C");
-    const auto user = ordinaryUserOwning(tree.root());
-    if (user && !user->ok())
-        GTEST_SKIP() << user->reason();
-    clickFolder("x/");
-    form->AuswahlClick();
-    ASSERT_EQ(form->FileListBox1->selectedCount(), 3);
-    std::filesystem::remove_all(tree.path("x"));
-    ::chmod(tree.path("y").c_str(), 0300);
-
-    dialogs::clearRecorded();
-    form->dir->setDirectory(tree.path("y/"));
-    Q_EMIT form->dir->OnClick();
-    ASSERT_EQ(dialogs::recorded().size(), 1);
-    EXPECT_EQ(dialogs::recorded()[0].kind, "error");
-    EXPECT_TRUE(dialogs::recorded()[0].text.contains(QString::fromStdString(tree.path("y"))));
-    EXPECT_EQ(form->FileListBox1->count(), 0);
-    EXPECT_EQ(form->FileListBox1->selectedCount(), 0);
-
-    // Each batch ends with a re-read of y, which fails and is reported like the click.
-    dialogs::clearRecorded();
-    dialogs::runShowingErrors([this] { form->Image2DragDrop(); });
-    dialogs::runShowingErrors([this] { form->Image1DragDrop(); });
-    ASSERT_EQ(dialogs::recorded().size(), 2);
-    for (const dialogs::Recorded& box : dialogs::recorded())
-        EXPECT_EQ(box.kind, "error") << box.text.toStdString();
-    ::chmod(tree.path("y").c_str(), 0700);
-    EXPECT_EQ(tree.read("y/a"), "A");
-    EXPECT_EQ(tree.read("y/b"), "B");
-    EXPECT_EQ(tree.read("y/c"), "C");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tree.path("y")), std::filesystem::directory_iterator()), 3);
+    EXPECT_TRUE(namesFolder(dialogs::recorded()[0].text, tree.path("gone"))) << dialogs::recorded()[0].text.toStdString();
 }
 
 TEST_F(BrowseTest, MarkAllMarksEveryEntryAndTakesTheCaretEntrysExtension)
@@ -227,17 +203,4 @@ TEST_F(BrowseTest, RereadAfterARenameShowsTheNewNamesUnmarked)
     form->Verzeichnisneueinlesen1Click();
     EXPECT_EQ(entries(), (Names{"n00001.x", "n00002.x"}));
     EXPECT_EQ(form->FileListBox1->selectedCount(), 0);
-}
-
-TEST_F(BrowseTest, RereadingFoldersAfterTheShownFolderVanishedReselectsAndReports)
-{
-    clickFolder("one/sub/");
-    std::filesystem::remove(tree.path("one/sub"));
-    form->SpeedButton1->click();   // the error escapes the handler into the error box
-    EXPECT_NE(form->dir->Directory(), tree.path("one/sub/"));
-    EXPECT_EQ(form->FileListBox1->directory() + "/", tree.path("one/sub/"));
-    ASSERT_EQ(dialogs::recorded().size(), 1);
-    EXPECT_EQ(dialogs::recorded()[0].kind, "error");
-    EXPECT_TRUE(dialogs::recorded()[0].text.contains(QString::fromStdString(tree.path("one/sub"))))
-        << dialogs::recorded()[0].text.toStdString();
 }
