@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QPixmap>
 
+#include <string>
+
 #include <windows.h>
 #include <objbase.h>
 #include <shellapi.h>
@@ -35,13 +37,24 @@ QPixmap pixmapOf(HICON icon)
     return pixmap;
 }
 
+// The folder icon by attributes alone. Where the open one comes out as the closed one (Wine
+// takes no open icon by attributes), it is the open icon of a real folder: the system's own.
 QPixmap folderPixmap(bool open)
 {
     needCom();
+    const UINT flags = SHGFI_SMALLICON | SHGFI_USEFILEATTRIBUTES;
     SHFILEINFOW info{};
-    const UINT flags = SHGFI_ICON | SHGFI_SMALLICON | SHGFI_USEFILEATTRIBUTES | (open ? SHGFI_OPENICON : 0);
-    if (!SHGetFileInfoW(L"folder", FILE_ATTRIBUTE_DIRECTORY, &info, sizeof info, flags))
+    if (!SHGetFileInfoW(L"folder", FILE_ATTRIBUTE_DIRECTORY, &info, sizeof info, flags | SHGFI_ICON | (open ? SHGFI_OPENICON : 0)))
         return {};
+    SHFILEINFOW closed{};
+    wchar_t system[MAX_PATH];
+    SHFILEINFOW real{};
+    if (open && SHGetFileInfoW(L"folder", FILE_ATTRIBUTE_DIRECTORY, &closed, sizeof closed, flags | SHGFI_SYSICONINDEX)
+        && closed.iIcon == info.iIcon && GetWindowsDirectoryW(system, MAX_PATH)
+        && SHGetFileInfoW(system, 0, &real, sizeof real, SHGFI_ICON | SHGFI_SMALLICON | SHGFI_OPENICON)) {
+        DestroyIcon(info.hIcon);
+        return pixmapOf(real.hIcon);
+    }
     return pixmapOf(info.hIcon);
 }
 
@@ -51,6 +64,26 @@ QPixmap stockPixmap(SHSTOCKICONID id)
     SHSTOCKICONINFO info{};
     info.cbSize = sizeof info;
     if (FAILED(SHGetStockIconInfo(id, SHGSI_ICON | SHGSI_SMALLICON, &info)))
+        return {};
+    return pixmapOf(info.hIcon);
+}
+
+// The shell's icon of a drive root of the kind's drive type (the kinds keep the system's
+// numbers), the first drive's ("C:\") where the machine has none of that type.
+QPixmap drivePixmap(files::RootKind kind)
+{
+    needCom();
+    std::wstring root = L"C:\\";
+    const DWORD drives = GetLogicalDrives();
+    for (int letter = 0; letter < 26; ++letter) {
+        const std::wstring candidate{static_cast<wchar_t>(L'A' + letter), L':', L'\\'};
+        if ((drives & (1u << letter)) && GetDriveTypeW(candidate.c_str()) == static_cast<UINT>(kind)) {
+            root = candidate;
+            break;
+        }
+    }
+    SHFILEINFOW info{};
+    if (!SHGetFileInfoW(root.c_str(), 0, &info, sizeof info, SHGFI_ICON | SHGFI_SMALLICON))
         return {};
     return pixmapOf(info.hIcon);
 }
@@ -89,7 +122,10 @@ QIcon rootIcon(files::RootKind kind, bool)
     case files::RootKind::Ram: id = SIID_DRIVERAM; break;
     default: break;
     }
-    const QPixmap drive = stockPixmap(id);
+    QPixmap drive = stockPixmap(id);
+    // Wine's stock icons have no picture.
+    if (drive.isNull())
+        drive = drivePixmap(kind);
     return iconOf(drive, drive);
 }
 
