@@ -3,7 +3,7 @@
 ZIMRO_WINDOWS_PACKAGES=(
   g++-mingw-w64-x86-64-posix
   wine wine64
-  fonts-liberation2
+  fonts-wine
   dpkg-dev
   wixl
   e2fsprogs
@@ -118,22 +118,26 @@ zimro_windows_gtest() {
 
 ZIMRO_WINE=/usr/lib/wine/wine64
 
-# A Wine prefix of the build's own in $WINEPREFIX, with a sans face for the dialog fonts (Wine's
-# default falls back to a serif one without its own fonts), and a running wineserver: without
-# one kept alive, every test would pay for starting it.
+# A Wine prefix of the build's own in $WINEPREFIX, set up as a Windows the program supports, and a
+# running wineserver: without one kept alive, every test would pay for starting it.
+# - Windows 10, the oldest Windows Qt 6 runs on.
+# - Wine's own fonts (fonts-wine) in C:\windows\Fonts, where Windows keeps its fonts: Debian's Wine
+#   looks for them in its data folder's "../fonts", where they are not. Without them Wine's dialog
+#   and menu faces (Tahoma, which "MS Shell Dlg" stands for) do not exist, and Qt, which asks for
+#   faces by name among those it listed, takes the first it has instead: a serif one (C059).
+# - No menu builder: Wine would copy every Start-menu entry an installer makes (and 28 icons) into
+#   the host user's desktop menu, outside the prefix.
 zimro_windows_wine() {
-  export WINEPREFIX=$1 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-  local faces=("MS Shell Dlg" "MS Shell Dlg 2" "MS Sans Serif" "Tahoma" "Segoe UI")
+  export WINEPREFIX=$1 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+  local setup="win10 fonts-wine"
   wineserver -k 2>/dev/null || true
-  if [ "$(cat "$WINEPREFIX/.zimro-ready" 2>/dev/null)" != "${faces[*]}" ]; then
+  if [ "$(cat "$WINEPREFIX/.zimro-ready" 2>/dev/null)" != "$setup" ]; then
     rm -rf "$WINEPREFIX"
     "$ZIMRO_WINE" wineboot -i >/dev/null 2>&1 </dev/null
-    local key='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' face
-    for face in "${faces[@]}"; do
-      "$ZIMRO_WINE" reg add "$key" /v "$face" /t REG_SZ /d "Liberation Sans" /f >/dev/null 2>&1 </dev/null
-    done
+    "$ZIMRO_WINE" winecfg -v win10 >/dev/null 2>&1 </dev/null
+    cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
     wineserver -w
-    echo "${faces[*]}" >"$WINEPREFIX/.zimro-ready"
+    echo "$setup" >"$WINEPREFIX/.zimro-ready"
   fi
   wineserver -p >/dev/null 2>&1 </dev/null
   "$ZIMRO_WINE" cmd /c exit >/dev/null 2>&1 </dev/null
