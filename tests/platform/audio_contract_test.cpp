@@ -29,8 +29,14 @@ protected:
 #ifdef _WIN32
         file = qEnvironmentVariable("ZIMRO_AUDIO_OUTPUT").toStdString();
 #else
+        // A process that gtest started again for a case finds the file in what it inherits.
+        if (const char* inherited = std::getenv("ZIMRO_TEST_AUDIO_FILE")) {
+            file = inherited;
+            return;
+        }
         tree = std::make_unique<TempTree>();
         file = tree->path("out.raw");
+        setenv("ZIMRO_TEST_AUDIO_FILE", file.c_str(), 1);
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
 #endif
@@ -140,6 +146,28 @@ TEST_F(DeviceOutput, AWaveFileThatLiesAboutItsSizePlaysNoMoreThanItHolds)
     audio::playWave(resourceFile(":/WAVE/WAVE_3.wav"));  // something to hear, so that the output ends
     const auto out = output(before);
     EXPECT_LE(audibleFrames(out), std::size_t(1713 * 2 + 2929 + 64));
+}
+
+// The end cue: the program ends right after starting it (in a process of its own, which gtest
+// starts again from the test's executable), and the cue still plays out.
+TEST_F(DeviceOutput, TheLastCuePlaysOutBeforeTheProcessEnds)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const QByteArray sweep = resourceFile(":/WAVE/WAVE_5.wav");
+    const std::size_t before = written();
+    EXPECT_EXIT(
+        {
+            audio::playWave(sweep);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    const auto samples = cueSamples(sweep, 4058);
+    const auto [first, last] = audibleSpan(samples, [](std::uint8_t s) { return s != 128; });
+    const double expected = double(last - first + 1) * audio::outputRate / 11025;
+    const auto out = output(before);
+    const auto [from, to] = audibleSpan(out, audible);
+    ASSERT_LT(from, to) << "nothing was heard";
+    EXPECT_NEAR(double(to - from + 1), expected, 64 + expected * 0.02);
 }
 
 TEST(AudioSeam, HandsEveryImageToTheObserverUntilCleared)

@@ -121,26 +121,6 @@ TEST_F(FreshProcess, AFailedOpenIsTriedAgainAtACueSomeSecondsLater)
         ::testing::ExitedWithCode(0), ::testing::Eq(std::string()));
 }
 
-// The end cue: the program ends right after starting it.
-TEST_F(FreshProcess, TheLastCuePlaysOutBeforeTheProcessEnds)
-{
-    const QByteArray sweep = resourceFile(":/WAVE/WAVE_5.wav");
-    EXPECT_EXIT(
-        {
-            useDisk();
-            audio::playWave(sweep);
-            endChild(nullptr);
-        },
-        ::testing::ExitedWithCode(0), ::testing::Eq(std::string()));
-    const auto samples = cueSamples(sweep, 4058);
-    const auto [first, last] = audibleSpan(samples, [](std::uint8_t s) { return s != 128; });
-    const double expected = double(last - first + 1) * audio::outputRate / 11025;
-    const auto out = output();
-    const auto [from, to] = audibleSpan(out, [](std::int16_t s) { return std::abs(s) > silentAbove; });
-    ASSERT_LT(from, to) << "nothing was heard";
-    EXPECT_NEAR(double(to - from + 1), expected, 64 + expected * 0.02);
-}
-
 TEST_F(FreshProcess, ALongCueKeepsTheEndWaitingHalfASecondAtMost)
 {
     const QByteArray image = toneOf(5000);
