@@ -127,8 +127,11 @@ ZIMRO_WINE=/usr/lib/wine/wine64
 #   faces by name among those it listed, takes the first it has instead: a serif one (C059).
 # - No menu builder: Wine would copy every Start-menu entry an installer makes (and 28 icons) into
 #   the host user's desktop menu, outside the prefix.
+# - No debugger: on a crash Wine would start winedbg, which waits on the crashed process, and the
+#   process then ends with 0 after a long wait, a crash counted as a pass. Without it the
+#   process ends at once with a failure.
 zimro_windows_wine() {
-  export WINEPREFIX=$1 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+  export WINEPREFIX=$1 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d;winedbg.exe=d"
   local setup="win10 fonts-wine"
   wineserver -k 2>/dev/null || true
   if [ "$(cat "$WINEPREFIX/.zimro-ready" 2>/dev/null)" != "$setup" ]; then
