@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace placement {
+
 bool frameOnScreens(const QRect& frame, const QList<QRect>& screens)
 {
     return screens.isEmpty()
@@ -76,3 +78,5 @@ QRect frameOverParent(const QSize& frame, const QRect& parentFrame, const QList<
     placed.moveTop(std::clamp(placed.top(), area.top(), area.bottom() - placed.height() + 1));
     return placed;
 }
+
+}  // namespace placement

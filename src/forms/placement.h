@@ -11,6 +11,8 @@
 #include <QPoint>
 #include <QRect>
 
+namespace placement {
+
 // Whether any part of frame lies on one of the screens' areas; with no screens known, true.
 bool frameOnScreens(const QRect& frame, const QList<QRect>& screens);
 
@@ -45,3 +47,5 @@ QRect frameToStore(const QRect& frameNow, const QRect& fitted, const QRect& read
 // the parent, and on each axis where it would leave the available area of the parent's screen
 // (screenAreaFor), shrunk to that area's length and moved wholly onto it, title bar and all.
 QRect frameOverParent(const QSize& frame, const QRect& parentFrame, const QList<QRect>& screens);
+
+}  // namespace placement

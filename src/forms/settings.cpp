@@ -40,14 +40,14 @@ bool hasFolderPart(const QString& name)
 
 }  // namespace
 
-QString settingsFilePath(const QString& name, const QString& executableFolder)
+QString settings::settingsFilePath(const QString& name, const QString& executableFolder)
 {
     if (hasFolderPart(name))
         return name;
     return executableFolder + (name.isEmpty() ? QStringLiteral("Default.INI") : name);
 }
 
-int settingsInteger(const std::optional<std::string>& text, int fallback)
+int settings::settingsInteger(const std::optional<std::string>& text, int fallback)
 {
     if (!text || text->empty())
         return fallback;
@@ -69,7 +69,7 @@ int settingsInteger(const std::optional<std::string>& text, int fallback)
     return value;
 }
 
-QMargins windowFrame(const QWidget& window, const QMargins& designed)
+QMargins settings::windowFrame(const QWidget& window, const QMargins& designed)
 {
     const QRect outer = window.frameGeometry();
     const QRect inner = window.geometry();
@@ -108,7 +108,7 @@ QRect TDFINI::restoredPlacement() const
 void TDFINI::setINIFileName(const QString& name)
 {
     const QString folder = places::executableFolder();
-    iniFileName_ = settingsFilePath(name, folder);
+    iniFileName_ = settings::settingsFilePath(name, folder);
     readFallback_.clear();
     if (hasFolderPart(name))
         return;
@@ -136,7 +136,7 @@ void TDFINI::takeNameAsCaption()
 QMargins TDFINI::outerFrame()
 {
     if (!frame_)
-        frame_ = windowFrame(*owner_, designedFrame_);
+        frame_ = settings::windowFrame(*owner_, designedFrame_);
     return *frame_;
 }
 
@@ -167,14 +167,14 @@ void TDFINI::ReadINI()
     }
     const QList<QRect> screens = windowsystem::availableScreenAreas();
     if (saveWinPos_ != swpNone) {
-        takenPos_ = positionToTake(QRect(owner_->pos(), owner_->size().grownBy(frame)), *designedPos_, screens);
+        takenPos_ = placement::positionToTake(QRect(owner_->pos(), owner_->size().grownBy(frame)), *designedPos_, screens);
         owner_->move(*takenPos_);
     }
     // A window larger than its screen would keep part of itself, the button column at its
     // right edge among it, out of reach: it is made to fit, whatever the size read or designed.
     // The fitting belongs to this screen, not to the file (see WriteINI).
     const QRect read(owner_->pos(), owner_->size().grownBy(frame));
-    fit_ = Fit{read, frameToFit(read, screens)};
+    fit_ = Fit{read, placement::frameToFit(read, screens)};
     owner_->resize(fit_->fitted.size().shrunkBy(frame));
     if (saveWinPos_ != swpNone)
         owner_->move(fit_->fitted.topLeft());
@@ -195,9 +195,9 @@ void TDFINI::WriteINI()
     const QMargins frame = outerFrame();
     QRect outer(placement.topLeft(), placement.size().grownBy(frame));
     if (fit_)
-        outer = frameToStore(outer, fit_->fitted, fit_->read);
+        outer = placement::frameToStore(outer, fit_->fitted, fit_->read);
     if (saveWinPos_ != swpNone) {
-        const QPoint position = positionToStore(outer, windowsystem::windowPositionsKnown(),
+        const QPoint position = placement::positionToStore(outer, windowsystem::windowPositionsKnown(),
                                                 takenPos_.value_or(outer.topLeft()),
                                                 designedPos_.value_or(outer.topLeft()), frame.top(),
                                                 windowsystem::availableScreenAreas());
@@ -214,7 +214,7 @@ void TDFINI::WriteINI()
 
 int TDFINI::INIReadInteger(const QString& section, const QString& key, int fallback) const
 {
-    return settingsInteger(profile::readString(files::pathBytes(readPath()), bytes(section),
+    return settings::settingsInteger(profile::readString(files::pathBytes(readPath()), bytes(section),
                                                bytes(key)),
                            fallback);
 }

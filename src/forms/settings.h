@@ -24,6 +24,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+namespace settings {
+
 // The full path of the settings file for the name given: a name with a path separator is
 // used as it is, any other name goes into executableFolder (which ends in the separator), an
 // empty name is "Default.INI".
@@ -36,6 +38,8 @@ int settingsInteger(const std::optional<std::string>& text, int fallback);
 // The frame around a window's client area: the real one where the window system reports a
 // frame, else designed (a window not shown yet, or no window manager).
 QMargins windowFrame(const QWidget& window, const QMargins& designed);
+
+}  // namespace settings
 
 class TDFINI : public QObject
 {

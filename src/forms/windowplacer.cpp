@@ -15,8 +15,8 @@ namespace {
 void placeOverParent(QWidget& window)
 {
     const QWidget* parent = window.parentWidget()->window();
-    const QMargins frame = windowFrame(window, windowFrame(*parent, {}));
-    const QRect placed = frameOverParent(window.size().grownBy(frame), parent->frameGeometry(),
+    const QMargins frame = settings::windowFrame(window, settings::windowFrame(*parent, {}));
+    const QRect placed = placement::frameOverParent(window.size().grownBy(frame), parent->frameGeometry(),
                                          windowsystem::availableScreenAreas());
     window.setGeometry(placed.marginsRemoved(frame));
 }

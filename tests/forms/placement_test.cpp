@@ -26,21 +26,21 @@ TEST(PlacementRules, FrameAndTitleBarOnTheScreens)
         {{90000, -5000, 300, 200}, false, false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(frameOnScreens(c.frame, screens), c.frameOn) << c.frame.x() << "," << c.frame.y();
-        EXPECT_EQ(titleBarOnScreens(c.frame, 23, screens), c.titleOn) << c.frame.x() << "," << c.frame.y();
+        EXPECT_EQ(placement::frameOnScreens(c.frame, screens), c.frameOn) << c.frame.x() << "," << c.frame.y();
+        EXPECT_EQ(placement::titleBarOnScreens(c.frame, 23, screens), c.titleOn) << c.frame.x() << "," << c.frame.y();
     }
-    EXPECT_TRUE(frameOnScreens({90000, 0, 10, 10}, {})) << "no screens known: nothing to check";
-    EXPECT_TRUE(titleBarOnScreens({0, 0, 100, 100}, 0, screens)) << "a bar of at least one pixel";
-    EXPECT_FALSE(titleBarOnScreens({0, -1, 100, 100}, 0, screens));
+    EXPECT_TRUE(placement::frameOnScreens({90000, 0, 10, 10}, {})) << "no screens known: nothing to check";
+    EXPECT_TRUE(placement::titleBarOnScreens({0, 0, 100, 100}, 0, screens)) << "a bar of at least one pixel";
+    EXPECT_FALSE(placement::titleBarOnScreens({0, -1, 100, 100}, 0, screens));
 }
 
 TEST(PlacementRules, PositionTakenAtStart)
 {
     const QPoint designed(4, 45);
-    EXPECT_EQ(positionToTake({100, 200, 675, 306}, designed, screens), QPoint(100, 200));
-    EXPECT_EQ(positionToTake({-3, -30, 675, 306}, designed, screens), QPoint(-3, -30));
-    EXPECT_EQ(positionToTake({0, -5000, 675, 306}, designed, screens), designed);
-    EXPECT_EQ(positionToTake({5000, 0, 675, 306}, designed, screens), designed);
+    EXPECT_EQ(placement::positionToTake({100, 200, 675, 306}, designed, screens), QPoint(100, 200));
+    EXPECT_EQ(placement::positionToTake({-3, -30, 675, 306}, designed, screens), QPoint(-3, -30));
+    EXPECT_EQ(placement::positionToTake({0, -5000, 675, 306}, designed, screens), designed);
+    EXPECT_EQ(placement::positionToTake({5000, 0, 675, 306}, designed, screens), designed);
 }
 
 TEST(PlacementRules, PositionStoredAtTheEnd)
@@ -61,7 +61,7 @@ TEST(PlacementRules, PositionStoredAtTheEnd)
         {{1500, 300}, true, {100, 200}, {1500, 300}}, // on the second screen
     };
     for (const auto& c : cases)
-        EXPECT_EQ(positionToStore(QRect(c.now, size), c.known, c.taken, designed, 23, screens), c.stored)
+        EXPECT_EQ(placement::positionToStore(QRect(c.now, size), c.known, c.taken, designed, 23, screens), c.stored)
             << c.now.x() << "," << c.now.y() << " known " << c.known;
 }
 
@@ -84,9 +84,9 @@ TEST(PlacementRules, FrameFittedToItsScreen)
         {"off every screen: the first", {5000, 5000, 700, 500}, {0, 0, 640, 400}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(frameToFit(c.frame, small), c.fitted) << c.what;
-    EXPECT_EQ(screenAreaFor({5000, 5000, 10, 10}, small), small.front());
-    EXPECT_EQ(frameToFit({0, 0, 9000, 9000}, {}), QRect(0, 0, 9000, 9000)) << "no screens known: as it is";
+        EXPECT_EQ(placement::frameToFit(c.frame, small), c.fitted) << c.what;
+    EXPECT_EQ(placement::screenAreaFor({5000, 5000, 10, 10}, small), small.front());
+    EXPECT_EQ(placement::frameToFit({0, 0, 9000, 9000}, {}), QRect(0, 0, 9000, 9000)) << "no screens known: as it is";
 }
 
 // A window opened over another is centred on it, then moved and shrunk onto the available
@@ -111,13 +111,13 @@ TEST(PlacementRules, AWindowOverItsParentLiesOnTheParentsScreen)
         {"the parent mostly on the second screen", {648, 551}, {1000, 300, 675, 306}, {1280, 177, 648, 551}},
     };
     for (const auto& c : cases) {
-        const QRect placed = frameOverParent(c.frame, c.parent, two);
+        const QRect placed = placement::frameOverParent(c.frame, c.parent, two);
         EXPECT_EQ(placed, c.placed) << c.what << ": " << placed.x() << "," << placed.y() << " " << placed.width()
                                     << "x" << placed.height();
     }
     const QList<QRect> small{QRect(0, 0, 640, 400)};
-    EXPECT_EQ(frameOverParent({648, 551}, {0, 45, 640, 306}, small), QRect(0, 0, 640, 400)) << "200 %";
-    EXPECT_EQ(frameOverParent({100, 100}, {0, 0, 300, 300}, {}), QRect(100, 100, 100, 100)) << "no screens known";
+    EXPECT_EQ(placement::frameOverParent({648, 551}, {0, 45, 640, 306}, small), QRect(0, 0, 640, 400)) << "200 %";
+    EXPECT_EQ(placement::frameOverParent({100, 100}, {0, 0, 300, 300}, {}), QRect(100, 100, 100, 100)) << "no screens known";
 }
 
 }  // namespace

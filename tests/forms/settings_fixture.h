@@ -45,7 +45,7 @@ protected:
     // The window's outer placement: left, top, width, height.
     QRect outer() const
     {
-        const QMargins m = windowFrame(window, frame);
+        const QMargins m = settings::windowFrame(window, frame);
         return {window.x(), window.y(), window.width() + m.left() + m.right(), window.height() + m.top() + m.bottom()};
     }
 

@@ -33,7 +33,7 @@ TEST(SettingsRules, FileName)
         {"C:zimro.ini", "/opt/zimro/C:zimro.ini"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(settingsFilePath(c.name, "/opt/zimro/"), c.expected) << c.name.toStdString();
+        EXPECT_EQ(settings::settingsFilePath(c.name, "/opt/zimro/"), c.expected) << c.name.toStdString();
 
     QWidget owner;
     TDFINI component(&owner, "ZIMRO");
@@ -56,7 +56,7 @@ TEST(SettingsRules, Integer)
         {"1.5", -1},          {"", -1},             {std::nullopt, -1},  {"010", 10},          {"+", -1},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(settingsInteger(c.text, -1), c.expected) << c.text.value_or("(missing)");
+        EXPECT_EQ(settings::settingsInteger(c.text, -1), c.expected) << c.text.value_or("(missing)");
 }
 
 TEST_F(SettingsTest, FirstRunGivesTheDesignAndWritesTheTwoSections)
@@ -206,7 +206,7 @@ TEST_F(SettingsTest, PlacementReadIsWrittenBackUnchanged)
     zimro.ReadINI();
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    ASSERT_NE(windowFrame(window, frame), frame);
+    ASSERT_NE(settings::windowFrame(window, frame), frame);
     // Left maximised at the end, the window hidden as before its destruction (the offscreen
     // platform keeps neither a full-screen nor a minimised window's place; the real-window test
     // under a window manager covers those).
@@ -223,13 +223,13 @@ TEST(SettingsRules, WindowFrameIsTheRealOneOnceKnown)
 {
     QWidget window;
     const QMargins designed(4, 23, 4, 4);
-    EXPECT_EQ(windowFrame(window, designed), designed);
+    EXPECT_EQ(settings::windowFrame(window, designed), designed);
     window.show();
     const QRect outer = window.frameGeometry();
     const QRect inner = window.geometry();
     if (outer == inner)
         GTEST_SKIP() << "this window system reports no frame";
-    EXPECT_EQ(inner.marginsAdded(windowFrame(window, designed)), outer);
+    EXPECT_EQ(inner.marginsAdded(settings::windowFrame(window, designed)), outer);
 }
 
 TEST_F(SettingsTest, SaveWinPosChoosesTheKeys)

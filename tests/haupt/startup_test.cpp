@@ -33,7 +33,7 @@ protected:
 
     QRect outer() const
     {
-        const QMargins frame = windowFrame(*form, form->ZIMRO->designedFrame());
+        const QMargins frame = settings::windowFrame(*form, form->ZIMRO->designedFrame());
         return QRect(form->pos(), form->size().grownBy(frame));
     }
 };

@@ -58,7 +58,7 @@ protected:
     void expectOnScreenOverMain(const QRect& frame) const
     {
         EXPECT_TRUE(area.contains(frame)) << text(frame) << " on " << text(area);
-        const QPoint off = frame.center() - frameOverParent(frame.size(), mainFrame, {area}).center();
+        const QPoint off = frame.center() - placement::frameOverParent(frame.size(), mainFrame, {area}).center();
         EXPECT_LE(std::max(std::abs(off.x()), std::abs(off.y())), 4)
             << text(frame) << " over " << text(mainFrame) << " on " << text(area);
     }
