@@ -1,6 +1,7 @@
 #include "forms/dirtreeaccessible.h"
 
 #include "forms/dirtree.h"
+#include "widgets/accessiblefactory.h"
 #include "widgets/leafaccessible.h"
 
 #include <QAccessibleWidget>
@@ -317,20 +318,11 @@ int EntryCell::rowIndex() const
     return table ? table->rowOf(index_) : -1;
 }
 
-QAccessibleInterface* dirtreeFactory(const QString& className, QObject* object)
-{
-    if (className == QLatin1String("Tdirtree"))
-        if (auto* tree = qobject_cast<Tdirtree*>(object))
-            return new DirtreeAccessible(tree);  // Qt's accessibility cache owns it
-    return nullptr;
-}
-
 }  // namespace
 
 void dirtreeaccessible::attach(Tdirtree* tree)
 {
-    static const bool installed = (QAccessible::installFactory(dirtreeFactory), true);
-    (void)installed;
+    accessiblefactory::installOnce<Tdirtree, DirtreeAccessible>();
     QAccessibleInterface* made = QAccessible::queryAccessibleInterface(tree);
     if (made && !dynamic_cast<DirtreeAccessible*>(made))
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));

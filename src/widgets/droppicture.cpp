@@ -1,5 +1,6 @@
 #include "widgets/droppicture.h"
 
+#include "widgets/accessiblefactory.h"
 #include "widgets/dragdata.h"
 #include "widgets/presskey.h"
 
@@ -32,14 +33,6 @@ public:
     }
 };
 
-QAccessibleInterface* dropPictureFactory(const QString& className, QObject* object)
-{
-    if (className == QLatin1String("DropPicture"))
-        if (auto* picture = qobject_cast<DropPicture*>(object))
-            return new DropPictureAccessible(picture);  // Qt's accessibility cache owns it
-    return nullptr;
-}
-
 }  // namespace
 
 DropPicture::DropPicture(QWidget* parent) : QWidget(parent)
@@ -51,8 +44,7 @@ DropPicture::DropPicture(QWidget* parent) : QWidget(parent)
 
 void DropPicture::installAccessible()
 {
-    static const bool installed = (QAccessible::installFactory(dropPictureFactory), true);
-    (void)installed;
+    accessiblefactory::installOnce<DropPicture, DropPictureAccessible>();
 }
 
 void DropPicture::dropHere()

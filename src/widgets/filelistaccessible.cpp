@@ -2,6 +2,7 @@
 
 #include "widgets/filelistbox.h"
 
+#include "widgets/accessiblefactory.h"
 #include "widgets/accessibleselection.h"
 #include "widgets/atspibridge.h"
 #include "widgets/leafaccessible.h"
@@ -179,14 +180,6 @@ private:
     mutable std::unordered_map<int, QAccessible::Id> entries_;
 };
 
-QAccessibleInterface* fileListFactory(const QString& className, QObject* object)
-{
-    if (className == QLatin1String("FileListBox"))
-        if (auto* list = qobject_cast<FileListBox*>(object))
-            return new FileListAccessible(list);  // Qt's accessibility cache owns it
-    return nullptr;
-}
-
 void send(FileListBox* list, QAccessible::Event type, int child = -1)
 {
     QAccessibleEvent event(list, type);
@@ -199,8 +192,7 @@ void send(FileListBox* list, QAccessible::Event type, int child = -1)
 
 void FileListAnnouncer::install()
 {
-    static const bool installed = (QAccessible::installFactory(fileListFactory), true);
-    (void)installed;
+    accessiblefactory::installOnce<FileListBox, FileListAccessible>();
     atspibridge::extend();
 }
 

@@ -1,5 +1,6 @@
 #include "widgets/maskeditaccessible.h"
 
+#include "widgets/accessiblefactory.h"
 #include "widgets/maskedit.h"
 
 #include <QAccessibleWidget>
@@ -101,22 +102,13 @@ private:
     int within(int offset) const { return std::clamp(offset, 0, characterCount()); }
 };
 
-QAccessibleInterface* maskEditFactory(const QString& className, QObject* object)
-{
-    if (className == QLatin1String("MaskEdit"))
-        if (auto* edit = qobject_cast<MaskEdit*>(object))
-            return new MaskEditAccessible(edit);  // Qt's accessibility cache owns it
-    return nullptr;
-}
-
 }  // namespace
 
 namespace maskedit {
 
 void installAccessible()
 {
-    static const bool installed = (QAccessible::installFactory(maskEditFactory), true);
-    (void)installed;
+    accessiblefactory::installOnce<MaskEdit, MaskEditAccessible>();
 }
 
 }  // namespace maskedit

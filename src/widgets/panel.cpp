@@ -1,23 +1,21 @@
 #include "widgets/panel.h"
 
-#include <QAccessible>
+#include "widgets/accessiblefactory.h"
+
 #include <QAccessibleWidget>
 
 namespace {
 
-QAccessibleInterface* panelFactory(const QString& className, QObject* object)
+class PanelAccessible : public QAccessibleWidget
 {
-    if (className == QLatin1String("Panel"))
-        if (auto* panel = qobject_cast<Panel*>(object))
-            return new QAccessibleWidget(panel, QAccessible::Pane);  // Qt's accessibility cache owns it
-    return nullptr;
-}
+public:
+    explicit PanelAccessible(Panel* panel) : QAccessibleWidget(panel, QAccessible::Pane) {}
+};
 
 }  // namespace
 
 Panel::Panel(QWidget* parent) : QFrame(parent)
 {
-    static const bool installed = (QAccessible::installFactory(panelFactory), true);
-    (void)installed;
+    accessiblefactory::installOnce<Panel, PanelAccessible>();
     setFrameStyle(QFrame::Panel | QFrame::Raised);
 }

@@ -1,5 +1,6 @@
 #include "widgets/rxslideraccessible.h"
 
+#include "widgets/accessiblefactory.h"
 #include "widgets/rxslider.h"
 
 #include <QAccessibleWidget>
@@ -35,22 +36,13 @@ private:
     RxSlider* slider() const { return static_cast<RxSlider*>(widget()); }
 };
 
-QAccessibleInterface* sliderFactory(const QString& className, QObject* object)
-{
-    if (className == QLatin1String("RxSlider"))
-        if (auto* slider = qobject_cast<RxSlider*>(object))
-            return new RxSliderAccessible(slider);  // Qt's accessibility cache owns it
-    return nullptr;
-}
-
 }  // namespace
 
 namespace rxslider {
 
 void installAccessible()
 {
-    static const bool installed = (QAccessible::installFactory(sliderFactory), true);
-    (void)installed;
+    accessiblefactory::installOnce<RxSlider, RxSliderAccessible>();
 }
 
 void announceValue(RxSlider* slider)

@@ -1,5 +1,7 @@
 #include "widgets/speedbutton.h"
 
+#include "widgets/accessiblefactory.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QKeyEvent>
@@ -45,20 +47,11 @@ private:
     SpeedButton* button() const { return static_cast<SpeedButton*>(widget()); }
 };
 
-QAccessibleInterface* speedButtonFactory(const QString& className, QObject* object)
-{
-    if (className == QLatin1String("SpeedButton"))
-        if (auto* button = qobject_cast<SpeedButton*>(object))
-            return new SpeedButtonAccessible(button);  // Qt's accessibility cache owns it
-    return nullptr;
-}
-
 }  // namespace
 
 SpeedButton::SpeedButton(QWidget* parent) : QToolButton(parent)
 {
-    static const bool installed = (QAccessible::installFactory(speedButtonFactory), true);
-    (void)installed;
+    accessiblefactory::installOnce<SpeedButton, SpeedButtonAccessible>();
     setFocusPolicy(Qt::TabFocus);
 }
 
